@@ -1,0 +1,109 @@
+// The door's command line and the control file's first pass.
+#include <array>
+
+#include "door/config/control_file.h"
+#include "door/config/first_pass.h"
+#include "door/config/line_words.h"
+#include "door/io/door_start.h"
+#include "door/io/door_state.h"
+#include "door/io/end_program.h"
+#include "door/io/text_util.h"
+#include "platform/text_file.h"
+
+namespace door {
+
+LoaderState Loader;
+
+namespace {
+
+constexpr std::string_view kFallbackName = "doorio.ctl";
+
+struct CommandOption {
+    char letter;
+    void (*apply)(std::string_view value);
+};
+
+constexpr std::array kOptions{
+    CommandOption{'N', [](std::string_view v) { Door.NodeNumber = static_cast<uint8_t>(NumberOr0(v)); }},
+    CommandOption{'P', [](std::string_view v) {
+        std::string path(v);
+        if (path.empty() || path.back() != '\\') path += '\\';
+        Door.DropDir = CutTo(path, 255);
+    }},
+    CommandOption{'L', [](std::string_view) { Loader.ForceLocal = true; }},
+    CommandOption{'B', [](std::string_view v) { Door.LockedBaud = static_cast<uint32_t>(NumberOr0(v)); }},
+    CommandOption{'C', [](std::string_view v) { Door.ComPort = static_cast<uint8_t>(NumberOr0(v)); }},
+    CommandOption{'M', [](std::string_view v) { Loader.ConfigSuffix = CutTo(v, 2); }},
+    CommandOption{'V', [](std::string_view) { Door.LocalScreenOff = true; }},
+    CommandOption{'R', [](std::string_view) { Door.LocalRip = true; }},
+    CommandOption{'W', [](std::string_view) { Door.NetworkSlicing = true; }},
+};
+
+// The fields the loader owns; DoorStart has already set the port tables,
+// the status colours and the rest.
+void SetStartValues() {
+    Door.MaxTime = 999;
+    Door.LocalColour = true;
+    Door.SysopFirst = "Norvel";
+    Door.SysopLast = "Quillan";
+    Door.BbsName = "Zenkor Class BBS";
+    Door.BbsType = 1;
+    Door.StatusOn = true;
+    Door.LocalScreenOff = false;
+    Door.NetworkSlicing = false;
+    Door.GraphicsOneIsAnsi = false;
+    Door.UseFossil = false;
+    Door.LockedBaud = 0;
+    Door.DropDir.clear();
+}
+
+// directory + base name + suffix + extension.
+std::string NameWithSuffix(std::string_view name, std::string_view suffix) {
+    size_t dirEnd = name.find_last_of("\\/:");
+    size_t baseStart = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot < baseStart) dot = name.size();
+    return std::string(name.substr(0, dot)) + std::string(suffix) + std::string(name.substr(dot));
+}
+
+}  // namespace
+
+void ParseCommandLine(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        std::string upper = UpperCase(arg);
+        if (upper.size() < 2 || upper[0] != '/') continue;
+        for (const CommandOption& option : kOptions)
+            if (option.letter == upper[1]) option.apply(std::string_view(upper).substr(2));
+    }
+}
+
+void LoadControlFile(std::string_view controlFileName) {
+    SetStartValues();
+    Loader = LoaderState{};
+    Loader.ControlFileName = std::string(controlFileName);
+    ParseCommandLine(ProgramArguments());
+
+    std::string name = NameWithSuffix(Loader.ControlFileName, Loader.ConfigSuffix);
+    platform::TextFile file;
+    if (platform::TextOpen(file, name)) {
+        Loader.OpenedName = name;
+    } else if (platform::TextOpen(file, kFallbackName)) {
+        Loader.OpenedName = std::string(kFallbackName);
+        Loader.UsedFallback = true;
+    } else {
+        ConfigError("Configuration file, " + name + ", is missing!");
+        EndProgram(0);
+    }
+
+    std::string line;
+    while (platform::TextReadLine(file, line)) {
+        if (!ApplyFirstPassLine(line)) {
+            ConfigError("Invalid parameter");
+            EndProgram(0);
+        }
+    }
+
+    if (Loader.ForceLocal) Door.BbsType = 1;
+}
+
+}  // namespace door

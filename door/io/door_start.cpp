@@ -1,0 +1,242 @@
+#include "door/io/door_start.h"
+
+#include "door/config/control_file.h"
+#include "door/io/colour.h"
+#include "door/io/door_state.h"
+#include "door/io/drop_file.h"
+#include "door/io/end_program.h"
+#include "door/io/exit_cleanup.h"
+#include "door/io/local_ansi.h"
+#include "door/io/local_console.h"
+#include "door/io/output.h"
+#include "door/io/serial.h"
+#include "door/io/text_util.h"
+#include "platform/clock.h"
+#include "platform/dos_version.h"
+#include "platform/event_wait.h"
+#include "platform/screen.h"
+
+namespace door {
+
+namespace {
+
+// How long one time slice waits for the next event at most.
+constexpr int kSliceMs = 10;
+
+std::vector<std::string>& Arguments() {
+    static std::vector<std::string> args;
+    return args;
+}
+
+// The UART driver's port table, copied to and from the configuration.
+std::array<uint16_t, 4> portTableBase{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+std::array<uint8_t, 4> portTableIrq{4, 3, 4, 3};
+
+void EndOfProgram() {
+    if (!Door.LocalMode && Door.PortOpen) {
+        FlushOutput();
+        if (!Door.FossilPreset) ClosePort();
+        Door.PortOpen = false;
+    }
+    platform::LocalScreen().cursorVisible = true;
+}
+
+}  // namespace
+
+void SetProgramArguments(int argc, char** argv) {
+    Arguments().clear();
+    for (int i = 1; i < argc; ++i) Arguments().emplace_back(argv[i]);
+}
+
+const std::vector<std::string>& ProgramArguments() { return Arguments(); }
+
+std::string_view MultitaskerName(int kind) {
+    switch (kind) {
+    case 1: return "DESQview Detected";
+    case 2: return "Windows 3.xx Detected";
+    case 3: return "OS/2 Detected";
+    case 4: return "Win/NT Detected";
+    case 5: return "Dos 5.0 with Network Detected";
+    case 6: return "Dos 5.0+ Detected";
+    default: return "No Multiplexer Detected";
+    }
+}
+
+void DetectMultitasker() {
+    uint8_t kind = 0;
+    if (platform::ProbeDesqview() != 0xFF) {
+        kind = 1;
+    } else {
+        uint8_t al = platform::ProbeWindows();
+        if (al != 0x00 && al != 0x01 && al != 0x80 && al != 0xFF) {
+            kind = 2;
+        } else {
+            uint8_t major = platform::ProbeDosMajor();
+            if (major == 10 || major == 20) {
+                kind = 3;
+            } else if (major >= 5 && major <= 9) {
+                uint16_t bx = platform::ProbeTrueVersion();
+                if (bx == 0x3205) kind = 4;
+                else if ((bx & 0xFF) > 4) kind = 5;
+            }
+        }
+    }
+    Door.Multitasker = kind;
+}
+
+void GiveTimeSlice() {
+    ServiceSignals();
+    platform::EventWait(kSliceMs);
+    ServiceSignals();
+}
+
+void PauseMs(int ms) {
+    GiveTimeSlice();
+    platform::DelayMs(ms);
+    GiveTimeSlice();
+}
+
+uint8_t FossilRateCode(uint32_t rate) {
+    switch (rate) {
+    case 300: return 0x43;
+    case 600: return 0x63;
+    case 1200: return 0x83;
+    case 2400: return 0xA3;
+    case 4800: return 0xC3;
+    case 9600: return 0xE3;
+    case 19200: return 0x03;
+    case 38400: return 0x23;
+    case 57600: return 0x43;
+    case 76800: return 0x63;
+    case 115200: return 0x83;
+    default: return 0x03;
+    }
+}
+
+void OpenPort() {
+    PortInitialised = Serial().selectPort(Door.ComPort);
+    Serial().setBaud(Door.LockedBaud != 0 ? Door.LockedBaud : Door.BaudRate);
+    Door.PortOpen = true;
+    platform::EventSetCallerFd(Serial().eventFd());
+}
+
+void FlushOutput() { Serial().flushOutput(); }
+void PurgeOutput() { Serial().purgeOutput(); }
+void ClosePort() {
+    Serial().closePort();
+    platform::EventSetCallerFd(-1);
+}
+
+bool DetectRip() {
+    if (Door.LocalMode) return false;
+    SendRaw("\x1b[0;30m\r\n");
+    LocalNewLine();
+    LocalWrite("Checking for RIP");
+    SendRaw("\x1b[!");
+    PauseMs(222);
+    std::string answer;
+    int polls = 0, kept = 0;
+    Door.LastKeyRemote = false;
+    while (polls < 667 && kept < 14) {
+        ++polls;
+        if (!CarrierPresent()) CarrierLost();
+        if (Serial().byteWaiting()) {
+            uint8_t b = Serial().receiveByte();
+            Door.LastKeyRemote = true;
+            if (b != ' ' && b != 13) {
+                answer += static_cast<char>(b);
+                ++kept;
+            }
+        } else if (polls % 50 == 0) {
+            GiveTimeSlice();
+        }
+        platform::DelayMs(3);
+    }
+    bool rip = answer.rfind("RIP", 0) == 0;
+    if (rip) {
+        LocalWrite("Rip Detected");
+        Door.RipVersion = answer.find('2') != std::string::npos ? '2' : '1';
+        if (Serial().byteWaiting()) Serial().receiveByte();
+    }
+    SendLine("");
+    return rip;
+}
+
+void DoorStart(std::string_view controlFileName) {
+    platform::Screen& screen = platform::LocalScreen();
+    LocalAnsiReset();
+    Door.LocalAnsi = false;
+    Door.ScreenRows = 25;
+    Door.IdleCount = 0;
+    Door.HelpShown = false;
+    Door.InSysopChat = false;
+    Door.NodeNumber = 1;
+    Door.StatusFore = 7;
+    Door.StatusBack = 1;
+    Door.ComPort = 0;
+    Door.TypeAhead.clear();
+    Door.PortOpen = false;
+    Door.TimeCheckOn = false;
+    Door.LocalRip = false;
+    Door.FossilPreset = false;
+    platform::ScreenClearWindow(screen);
+    platform::ScreenSetWindow(screen, 1, 24);
+
+    InstallEndStep(EndOfProgram);
+    Door.StatusRedraw = true;
+    Door.PortBase = portTableBase;
+    Door.PortIrq = portTableIrq;
+
+    LoadControlFile(controlFileName);
+    OpenConsoleForRun();
+
+    platform::ScreenSetWindow(screen, 1, 24);
+    LocalSetForeground(7);
+    LocalSetBackground(0);
+    platform::ScreenClearWindow(screen);
+    Door.DefaultFore = 7;
+    Door.DefaultBack = 0;
+
+    platform::ClockTime now = platform::ClockNow();
+    Door.StartTime = ClockStamp{static_cast<int16_t>(now.hour), static_cast<int16_t>(now.minute),
+                                static_cast<int16_t>(now.second)};
+
+    ReadDropFile();
+    ReopenConsoleIfLocal();
+
+    portTableBase = Door.PortBase;
+    portTableIrq = Door.PortIrq;
+
+    if (!Door.LocalMode) {
+        SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
+        OpenPort();
+    }
+    if (Door.UseFossil && !PortInitialised && !Door.LocalMode) {
+        LocalMessageLine("");
+        LocalMessageLine("Fossil was not initialized properly! You should change to INTERNAL");
+        LocalMessageLine("communications routines.");
+        PauseMs(1500);
+    }
+    if (Door.LocalRip && Door.LocalMode) Door.GraphicsMode = 5;
+    if (Door.GraphicsMode != 5 && DetectRip()) Door.GraphicsMode = 5;
+
+    Door.CurFore = Door.DefaultFore;
+    Door.CurBack = Door.DefaultBack;
+    if (Door.GraphicsMode == 3) {
+        SetForeground(Door.StatusFore);
+        SetBackground(Door.StatusBack);
+    }
+    Door.TimeAdjust = 0;
+    Door.MinMinutes = 1;
+    Door.TimeCheckOn = true;
+    Door.FirstName = CutTo(UpperCase(Door.FirstName), 30);
+    Door.LastName = CutTo(UpperCase(Door.LastName), 30);
+    if (Door.NodeNumber == 0) Door.NodeNumber = 1;
+    if (Door.Multitasker == 5 && !Door.NetworkSlicing) Door.Multitasker = 6;
+
+    SetColor(2, 0);
+    LocalMessageLine(MultitaskerName(Door.Multitasker));
+    GiveTimeSlice();
+}
+
+}  // namespace door

@@ -1,0 +1,36 @@
+// Bringing the door I/O layer up: multitasker detection and time slices,
+// the door start-up in its fixed order, the serial port, and the RIPscrip
+// query.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace door {
+
+// The multitasker line DoorStart writes for each kind.
+std::string_view MultitaskerName(int kind);
+
+void DetectMultitasker();
+// Gives the processor back: waits a few milliseconds at most for the next event.
+void GiveTimeSlice();
+// A real wait of fixed length, with a time slice before and after.
+void PauseMs(int ms);
+
+void DoorStart(std::string_view controlFileName);
+bool DetectRip();
+
+// The FOSSIL rate code for a rate.
+uint8_t FossilRateCode(uint32_t rate);
+
+void OpenPort();
+void FlushOutput();
+void PurgeOutput();
+void ClosePort();
+
+// The program's arguments as the BBS passed them (argv[1...]).
+void SetProgramArguments(int argc, char** argv);
+const std::vector<std::string>& ProgramArguments();
+
+}  // namespace door

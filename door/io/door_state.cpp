@@ -1,0 +1,9 @@
+#include "door/io/door_state.h"
+
+namespace door {
+
+DoorState Door;
+
+void DoorStateReset() { Door = DoorState{}; }
+
+}  // namespace door

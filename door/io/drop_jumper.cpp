@@ -1,0 +1,27 @@
+// JUMPER.DAT, the 17-line file of 2AM-style boards: 1 board, 2 owner,
+// 3 user name, 4 account number, 5-6 caller's first and last name, 7 city,
+// 8 minutes left, 9 port, 10 rate, 15 IBM graphics flag, 16 ANSI flag.
+#include "door/io/door_state.h"
+#include "door/io/drop_reader.h"
+
+namespace door {
+
+void ReadJumperDat() {
+    Door.LocalMode = false;
+    Door.SecurityLevel = 0;
+    DropLines file = OpenDropLines("Opening JUMPER.DAT", "JUMPER.DAT", "Cannot open JUMPER.DAT");
+    Door.FirstName = file.Line(5);
+    Door.LastName = file.Line(6);
+    Door.TimeAllowed = Low16(DecimalOr0(file.Line(8)));
+    Door.ComPort = Low8(DecimalOr0(file.Line(9)));
+    if (Door.ComPort == 0) Door.LocalMode = true;
+    Door.BaudRate = static_cast<uint32_t>(DecimalOr0(file.Line(10)));
+    if (Door.BaudRate == 0) Door.LocalMode = true;
+    const std::string& ibm = file.Line(15);
+    const std::string& ansi = file.Line(16);
+    Door.GraphicsMode = 1;
+    if (ansi == "TRUE") Door.GraphicsMode = 3;
+    else if (ibm == "TRUE" && ansi == "FALSE") Door.GraphicsMode = 2;
+}
+
+}  // namespace door

@@ -1,0 +1,22 @@
+// SFDOORS.DAT, the Spitfire-style file: 2 caller's name, 5 rate, 6 port,
+// 7 minutes left, 10 ANSI flag, 11 level.
+#include "door/io/door_state.h"
+#include "door/io/drop_file.h"
+#include "door/io/drop_reader.h"
+#include "door/io/text_util.h"
+
+namespace door {
+
+void ReadSfdoorsDat() {
+    DropLines file = OpenDropLines("Opening \"SFDOORS.DAT\".", "SFDOORS.DAT", "Cannot load SFDOORS.DAT");
+    NameSplit(file.Line(2), Door.FirstName, Door.LastName);
+    Door.BaudRate = static_cast<uint32_t>(DecimalOr0(file.Line(5)));
+    Door.LocalMode = Door.BaudRate == 0;
+    Door.ComPort = Low8(DecimalOr0(file.Line(6)));
+    Door.LocalMode = Door.ComPort == 0;
+    Door.TimeAllowed = Low16(DecimalOr0(file.Line(7)));
+    Door.GraphicsMode = UpperCase(file.Line(10)) == "TRUE" ? 3 : 1;
+    Door.SecurityLevel = Low16(DecimalOr0(file.Line(11)));
+}
+
+}  // namespace door

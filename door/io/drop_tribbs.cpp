@@ -1,0 +1,27 @@
+// TRIBBS.SYS: 2 caller's name, 6 ANSI flag, 7 minutes left, 11 node,
+// 12 port, 13 caller's rate, 14 locked rate.
+#include "door/io/door_state.h"
+#include "door/io/drop_file.h"
+#include "door/io/drop_reader.h"
+
+namespace door {
+
+void ReadTribbsSys() {
+    Door.LocalMode = false;
+    Door.SecurityLevel = 0;
+    DropLines file = OpenDropLines("Opening TRIBBS.SYS", "TRIBBS.SYS", "Cannot open TRIBBS.SYS");
+    NameSplit(file.Line(2), Door.FirstName, Door.LastName);
+    Door.GraphicsMode = file.Line(6) == "Y" ? 3 : 1;
+    Door.TimeAllowed = Low16(DecimalOr0(file.Line(7)));
+    Door.NodeNumber = Low8(DecimalOr0(file.Line(11)));
+    Door.ComPort = Low8(DecimalOr0(file.Line(12)));
+    if (Door.ComPort == 0) Door.LocalMode = true;
+    Door.BaudRate = static_cast<uint32_t>(DecimalOr0(file.Line(13)));
+    if (Door.BaudRate == 0) Door.LocalMode = true;
+    uint32_t locked = static_cast<uint32_t>(DecimalOr0(file.Line(14)));
+    Door.BaudRate = locked;
+    Door.LockedBaud = locked;
+    if (locked == 0) Door.LocalMode = true;
+}
+
+}  // namespace door

@@ -1,0 +1,56 @@
+#include "door/io/exit_cleanup.h"
+
+#include "door/io/door_state.h"
+#include "door/io/door_start.h"
+#include "door/io/colour.h"
+#include "door/io/end_program.h"
+#include "door/io/output.h"
+#include "platform/dos_file.h"
+#include "platform/signals.h"
+
+namespace door {
+
+std::string CleanupDir;
+
+namespace {
+bool ending = false;
+}
+
+void CarrierLost() {
+    if (!ending) {
+        ending = true;
+        LocalNewLine();
+        LocalMessageLine("Carrier Dropped, returning to BBS.");
+        ExitCleanup(CleanupDir, true);
+    }
+    EndProgram(0);
+}
+
+void EjectCaller() {
+    SendLine("");
+    SendLine("");
+    SetColor(15, 0);
+    SendText("The SYSOP has terminated the game and is returning you to the BBS!");
+    PauseMs(500);
+}
+
+void ExitCleanup(const std::string& directory, bool end) {
+    ending = true;
+    LocalMessageLine("CLEANING UP...  CLEANING PORT :" + std::to_string(Door.ComPort));
+    std::string name = directory + "onnow" + std::to_string(Door.NodeNumber) + ".dat";
+    bool found = false;
+    for (int attempt = 0; attempt < 11 && !found; ++attempt) found = platform::DosFileReadable(name);
+    if (!found) LocalMessageLine("NOTHING to DO!");
+    else platform::DosDeleteFile(name);
+    if (end) EndProgram(0);
+}
+
+void ExitCleanupReset() { ending = false; }
+
+void ServiceSignals() {
+    if (ending) return;
+    if (platform::SignalTerminate() || (platform::SignalHangUp() && Door.LocalMode))
+        ExitCleanup(CleanupDir, true);
+}
+
+}  // namespace door

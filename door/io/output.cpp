@@ -1,0 +1,126 @@
+#include "door/io/output.h"
+
+#include "door/io/door_state.h"
+#include "door/io/exit_cleanup.h"
+#include "door/io/local_ansi.h"
+#include "door/io/serial.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+
+namespace door {
+
+namespace {
+
+platform::Screen& Local() { return platform::LocalScreen(); }
+
+void LocalDraw(std::string_view text) {
+    if (Door.LocalScreenOff) {
+        platform::Screen& s = Local();
+        int col = s.col + static_cast<int>(text.size());
+        if (col <= platform::kScreenCols) s.col = col;
+        return;
+    }
+    if (Door.LocalAnsi) {
+        LocalAnsiWrite(text);
+        return;
+    }
+    platform::ScreenWrite(Local(), text);
+}
+
+void LocalDrawNewLine() {
+    if (Door.LocalScreenOff) {
+        platform::Screen& s = Local();
+        s.col = 1;
+        if (s.row < s.winBottom) ++s.row;
+        return;
+    }
+    if (Door.LocalAnsi) {
+        LocalAnsiWrite("\r\n");
+        return;
+    }
+    platform::ScreenWrite(Local(), "\r\n");
+}
+
+}  // namespace
+
+void SendRaw(std::string_view text) {
+    if (!CarrierPresent()) CarrierLost();
+    SerialDriver& serial = Serial();
+    for (char c : text) serial.sendByte(static_cast<uint8_t>(c));
+}
+
+void SendText(std::string_view text) {
+    if (!Door.LocalMode) SendRaw(text);
+    LocalDraw(text);
+}
+
+void SendLine(std::string_view text) {
+    if (!Door.LocalMode) {
+        std::string line(text);
+        line += "\r\n";
+        SendRaw(line);
+    }
+    LocalDraw(text);
+    LocalDrawNewLine();
+}
+
+void ClearScreen() {
+    if (!Door.LocalMode) SendRaw("\x1b[2J");
+    platform::Screen& s = Local();
+    if (Door.LocalScreenOff) {
+        LocalSetForeground(Door.StatusFore);
+        LocalSetBackground(Door.StatusBack);
+    }
+    platform::ScreenClearWindow(s);
+    if (Door.LocalScreenOff) {
+        int titleCol = (80 - static_cast<int>(Door.ProgramTitle.size())) / 2;
+        platform::ScreenGotoXY(s, titleCol < 1 ? 1 : titleCol, 10);
+        platform::ScreenWrite(s, Door.ProgramTitle);
+        platform::ScreenGotoXY(s, 26, 12);
+        platform::ScreenWrite(s, "Local screen mode turned off.");
+        platform::ScreenGotoXY(s, 1, 1);
+    }
+}
+
+void ClearToEol() {
+    if (!Door.LocalMode) SendRaw("\x1b[K");
+    platform::ScreenClearToEol(Local());
+}
+
+void GotoXY(int column, int row) {
+    platform::ScreenGotoXY(Local(), column, row);
+    if (!Door.LocalMode)
+        SendRaw("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f");
+}
+
+void SendChar(uint8_t byte) {
+    if (!Door.LocalMode) Serial().sendByte(byte);
+    if (Door.LocalAnsi && !Door.LocalScreenOff) {
+        LocalAnsiWriteChar(byte);
+        return;
+    }
+    char c = static_cast<char>(byte);
+    LocalDraw(std::string_view(&c, 1));
+}
+
+void LocalWrite(std::string_view text) { LocalDraw(text); }
+
+void LocalNewLine() { LocalDrawNewLine(); }
+
+void LocalMessageLine(std::string_view text) {
+    LocalDraw(text);
+    LocalDrawNewLine();
+    platform::ConsoleEchoMessage(std::string(text));
+}
+
+void LocalSetForeground(int colour) {
+    Door.LocalFore = static_cast<uint8_t>(colour);
+    if (Door.LocalColour) platform::ScreenSetForeground(Local(), colour);
+}
+
+void LocalSetBackground(int colour) {
+    Door.LocalBack = static_cast<uint8_t>(colour);
+    if (Door.LocalColour) platform::ScreenSetBackground(Local(), colour);
+}
+
+}  // namespace door

@@ -1,0 +1,78 @@
+// The two real serial drivers over the platform's serial device: the UART
+// driver opens the device named by PARLOUR_COMn (or /dev/ttyS(n-1)), the
+// FOSSIL driver uses the connection the BBS left on standard input and
+// output.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "door/io/door_state.h"
+#include "door/io/exit_cleanup.h"
+#include "door/io/serial.h"
+#include "platform/serial_device.h"
+
+namespace door {
+
+namespace {
+
+constexpr int kDrainMs = 5000;
+
+std::string UartDeviceName(int port) {
+    std::string var = "PARLOUR_COM" + std::to_string(port);
+    const char* name = std::getenv(var.c_str());
+    if (name && *name) return name;
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+// The operations both drivers share, on one device.
+SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev) {
+    SerialDriver d;
+    d.sendByte = [dev](uint8_t b) {
+        // The carrier dropping while the line is busy is a hang-up like any
+        // other: the run ends through the carrier-lost path.
+        if (!platform::SerialWriteByte(*dev, b)) CarrierLost();
+    };
+    d.byteWaiting = [dev] { return platform::SerialByteWaiting(*dev); };
+    d.receiveByte = [dev] { return platform::SerialReadByte(*dev); };
+    d.carrierPresent = [dev] { return platform::SerialCarrier(*dev); };
+    d.flushOutput = [dev] { platform::SerialDrain(*dev, kDrainMs); };
+    d.purgeOutput = [dev] { platform::SerialPurgeOutput(*dev); };
+    d.closePort = [dev] { platform::SerialClose(*dev); };
+    d.eventFd = [dev] { return dev->inFd; };
+    return d;
+}
+
+}  // namespace
+
+SerialDriver UartDriver() {
+    auto dev = std::make_shared<platform::SerialDevice>();
+    SerialDriver d = DeviceDriver(dev);
+    d.selectPort = [dev](int port) {
+        platform::SerialClose(*dev);
+        if (port < 1 || port > 4) return false;
+        return platform::SerialOpenDevice(*dev, UartDeviceName(port));
+    };
+    d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, rate, true); };
+    return d;
+}
+
+SerialDriver FossilDriver() {
+    auto dev = std::make_shared<platform::SerialDevice>();
+    SerialDriver d = DeviceDriver(dev);
+    d.selectPort = [dev](int) {
+        if (Door.FossilPreset) {
+            // The BBS set the connection up: it counts as initialised as it is.
+            platform::SerialAttachStdio(*dev, false);
+            platform::SerialPurgeOutput(*dev);
+            platform::SerialPurgeInput(*dev);
+            return true;
+        }
+        return platform::SerialAttachStdio(*dev, true);
+    };
+    d.setBaud = [dev](uint32_t rate) {
+        if (!Door.FossilPreset) platform::SerialSetRate(*dev, rate, false);
+    };
+    return d;
+}
+
+}  // namespace door

@@ -1,0 +1,61 @@
+#include "door/io/text_screen.h"
+
+#include "door/io/colour.h"
+#include "door/io/door_start.h"
+#include "door/io/door_state.h"
+#include "door/io/keys.h"
+#include "door/io/output.h"
+#include "door/io/share_mode.h"
+#include "platform/text_file.h"
+
+namespace door {
+
+std::string_view ExtensionFor(int graphicsMode) {
+    switch (graphicsMode) {
+    case 5: return ".RIP";
+    case 4: return ".MUS";
+    case 3: return ".ANS";
+    case 2: return ".ASC";
+    default: return "";
+    }
+}
+
+void ShowTextFile(std::string_view name) {
+    bool savedAnsi = Door.LocalAnsi;
+    Door.LocalAnsi = true;
+    std::string use(name);
+    if (name.find('.') == std::string_view::npos) {
+        for (int k = Door.GraphicsMode; k >= 0; --k) {
+            std::string candidate = std::string(name) + std::string(ExtensionFor(k));
+            if (FileExists(candidate)) {
+                use = candidate;
+                break;
+            }
+        }
+    }
+    platform::TextFile file;
+    if (!platform::TextOpen(file, use)) {
+        SendLine("File " + std::string(name) + " missing - please inform sysop");
+        Door.LocalAnsi = savedAnsi;
+        return;
+    }
+    uint8_t held = ' ';
+    while (!platform::TextEof(file)) {
+        uint8_t byte = platform::TextReadChar(file);
+        if (KeyWaiting()) {
+            held = WaitKey();
+            if (held == 19) held = WaitKey();
+        }
+        if (held == 11 || held == 3) {
+            PurgeOutput();
+            SendLine("");
+            Door.LocalAnsi = savedAnsi;
+            return;
+        }
+        SendChar(byte);
+    }
+    Door.LocalAnsi = savedAnsi;
+    SetForeground(Door.DefaultFore);
+}
+
+}  // namespace door

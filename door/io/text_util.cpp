@@ -1,0 +1,29 @@
+#include "door/io/text_util.h"
+
+namespace door {
+
+std::string TrimRight(std::string_view text) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string PadTo(std::string_view text, int width) {
+    if (width < 0) width = 0;
+    std::string out(text.substr(0, std::min(text.size(), static_cast<size_t>(width))));
+    out.resize(static_cast<size_t>(width), ' ');
+    return out;
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string CutTo(std::string_view text, size_t max) {
+    return std::string(text.substr(0, std::min(text.size(), max)));
+}
+
+}  // namespace door

@@ -1,0 +1,14 @@
+// Small text helpers of the door I/O layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace door {
+
+std::string TrimRight(std::string_view text);          // trailing blanks removed
+std::string PadTo(std::string_view text, int width);   // blanks added or characters cut
+std::string UpperCase(std::string_view text);          // a-z to A-Z
+std::string CutTo(std::string_view text, size_t max);  // at most max bytes
+
+}  // namespace door

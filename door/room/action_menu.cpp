@@ -1,0 +1,140 @@
+// The letter menu and the choosing dialogue: the action list, and for an
+// action aimed at someone in a room of three or more, the people list.
+// While the menu waits for a key the exchange with the other nodes and the
+// room scan go on; a change of the people in the room closes it unchosen.
+#include <string>
+
+#include "door/io/colour.h"
+#include "door/io/door_start.h"
+#include "door/io/door_state.h"
+#include "door/io/exit_cleanup.h"
+#include "door/io/keys.h"
+#include "door/io/output.h"
+#include "door/io/serial.h"
+#include "door/io/status_line.h"
+#include "door/io/text_util.h"
+#include "door/room/actions.h"
+#include "door/room/room_idle.h"
+#include "door/room/exchange.h"
+#include "door/room/presence.h"
+#include "door/room/room_state.h"
+#include "platform/clock.h"
+
+namespace door {
+
+namespace {
+
+constexpr int kMenuColumn = 48;
+constexpr int kKeyColumn = 66;
+constexpr const char* kActionTitle = "    Action Menu!    ";
+constexpr const char* kPeopleTitle = "   Send to Whom!    ";
+
+int EntryCount(LetterList list) { return list == LetterList::Actions ? ActionCount : Room.RoomCount - 1; }
+
+std::string EntryText(LetterList list, int k) {
+    return list == LetterList::Actions ? ActionTable[k].MenuName : FirstWord(Room.SlotName[k]);
+}
+
+// One row of the menu: grey frame blocks around a shaded entry.
+void FramedEntry(int row, uint8_t key, std::string_view text, int colour) {
+    GotoXY(kMenuColumn, row);
+    SetColor(7, 0);
+    SendText("\xDB");
+    SetColor(8, 7);
+    SendText("\xDD");
+    SetColor(15, 0);
+    SendText("  ");
+    SendShaded(key, text, colour);
+    SetColor(8, 7);
+    SendText("\xDE");
+    SetColor(7, 0);
+    SendText("\xDB");
+}
+
+std::string Run(char end, char fill, char other) { return end + std::string(22, fill) + other; }
+
+// Waits for a key while the room goes on; false when the number of people
+// changed first. The cursor is put back on the menu's key place whenever
+// something arriving from another node may have moved it.
+bool WaitForKey(LetterList list, int16_t count) {
+    bool place = true;
+    for (;;) {
+        if (place && !Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
+        bool moved = ReceivePending();
+        moved = SendPending() || moved;
+        ScanRoom();
+        if (Room.RoomCount != count) return false;
+        if (KeyWaiting()) return true;
+        place = moved;
+        if (!moved) RoomIdle();
+    }
+}
+
+// The key that answers the menu: "Q" when the room changed while waiting.
+uint8_t ReadChoice(LetterList list, int16_t count) {
+    if (!WaitForKey(list, count)) return 'Q';
+    uint8_t key = WaitPrintableKey();
+    if (!Room.RipMode) {
+        char c = static_cast<char>(key);
+        SendText(std::string_view(&c, 1));
+    }
+    return key;
+}
+
+uint8_t Upper(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key; }
+
+}  // namespace
+
+int ChooseLetterRow(LetterList list) { return 8 + EntryCount(list); }
+
+void ChooseLetter(std::string_view title, LetterList list) {
+    if (Room.RipMode) {
+        // RIP callers get a button panel in place of the text menu; the
+        // panel comes with the RIP screens.
+        return;
+    }
+    int row = 2;
+    GotoXY(kMenuColumn, row++);
+    SetColor(15, 7);
+    SendText(Run('\xDA', '\xC4', '\xBF'));
+    GotoXY(kMenuColumn, row++);
+    SendText("\xB3 ");
+    SetColor(0, 7);
+    SendText(title);
+    SendText(" \xB3");
+    GotoXY(kMenuColumn, row++);
+    SendText(Run('\xC0', '\xC4', '\xD9'));
+    GotoXY(kMenuColumn, row++);
+    SetColor(7, 0);
+    SendText(Run('\xDB', '\xDF', '\xDB'));
+    int entries = EntryCount(list);
+    for (int k = 1; k <= entries; ++k)
+        FramedEntry(row++, static_cast<uint8_t>(ActionLetter(k)), PadTo(EntryText(list, k), 14), 4);
+    FramedEntry(row++, 'Q', "Quit          ", 4);
+    FramedEntry(row++, 0, "-=-=-=-=-=-=-=-=- ", 13);
+    FramedEntry(row++, 0, "Choose Letter     ", 11);
+    GotoXY(kMenuColumn, row);
+    SendText(Run('\xDB', '\xDC', '\xDB'));
+    GotoXY(kKeyColumn, ChooseLetterRow(list));
+}
+
+void RunActionChoice() {
+    const int16_t count = Room.RoomCount;
+    ChooseLetter(kActionTitle, LetterList::Actions);
+    uint8_t choice = ReadChoice(LetterList::Actions, count);
+    std::string target;
+    int action = ActionOfLetter(choice);
+    if (Room.RoomCount > 2 && action != 0 && ActionTable[action].Text.find("%1") != std::string::npos) {
+        if (Room.RipMode) {
+            // The action panel is taken away before the people panel (RIP screens).
+        }
+        ChooseLetter(kPeopleTitle, LetterList::People);
+        uint8_t person = Upper(ReadChoice(LetterList::People, count));
+        int slot = person - 64;
+        if (person == 'Q' || slot < 1 || slot > Room.RoomCount - 1) choice = 'Q';
+        else target = TrimRight(FirstWord(Room.SlotName[slot]));
+    }
+    SendAction(choice, target);
+}
+
+}  // namespace door

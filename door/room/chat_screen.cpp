@@ -1,0 +1,238 @@
+#include "door/room/chat_screen.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "door/io/colour.h"
+#include "door/io/door_state.h"
+#include "door/io/output.h"
+#include "door/io/text_util.h"
+#include "door/room/room_state.h"
+
+namespace door {
+
+namespace {
+
+constexpr char kTopLeft = '\xDA';
+constexpr char kTopRight = '\xBF';
+constexpr char kBottomLeft = '\xC0';
+constexpr char kBottomRight = '\xD9';
+constexpr char kHorizontal = '\xC4';
+constexpr char kVertical = '\xB3';
+constexpr char kLeftTee = '\xC3';
+constexpr char kRightTee = '\xB4';
+
+constexpr int kFrameColour = 1;
+constexpr int kLabelColour = 12;
+
+// The ANSI action menu covers these columns (from row 2 down).
+constexpr int kMenuFirstCol = 48;
+
+std::string FrameLine(char left, char fill, char right) {
+    std::string line(1, left);
+    line.append(77, fill);
+    line += right;
+    return line;
+}
+
+void WriteFrame(const std::string& line) { SendShaded(0, line, kFrameColour); }
+
+ChatWindow& Win(int w) { return Room.Window[static_cast<size_t>(w)]; }
+
+// Window tops outside the four windows count as row 0, which no label uses.
+int TopOf(int w) { return w >= 1 && w <= 4 ? Win(w).WindowTop : 0; }
+
+void SetGeometry(std::initializer_list<int16_t> tops, int16_t lines) {
+    int w = 1;
+    for (int16_t top : tops) Win(w++).WindowTop = top;
+    Room.WindowLines = lines;
+}
+
+void Separators(std::initializer_list<int> rows) {
+    for (int r : rows) SeparatorStep(r);
+}
+
+const std::string& SlotName(int slot) { return Room.SlotName[static_cast<size_t>(slot)]; }
+
+// Characters from (1-based) position `from`, at most `count`; empty past the end.
+std::string Chars(const std::string& line, size_t from, size_t count) {
+    if (line.size() < from) return {};
+    return line.substr(from - 1, count);
+}
+
+}  // namespace
+
+std::string TopBorder() { return FrameLine(kTopLeft, kHorizontal, kTopRight); }
+std::string FramedRow() { return FrameLine(kVertical, ' ', kVertical); }
+std::string SeparatorLine() { return FrameLine(kLeftTee, kHorizontal, kRightTee); }
+std::string BottomBorder() { return FrameLine(kBottomLeft, kHorizontal, kBottomRight); }
+
+void DrawChatFrame() {
+    ClearScreen();
+    GotoXY(1, 1);
+    WriteFrame(TopBorder());
+    SendLine("");
+    for (int i = 0; i < 21; ++i) {
+        WriteFrame(FramedRow());
+        SendLine("");
+    }
+    WriteFrame(BottomBorder());
+    SetColor(9, 0);
+    SetGeometry({2, 13}, 10);
+    GotoXY(1, 12);
+    WriteFrame(SeparatorLine());
+    LabelWindows();
+    ClearWindow(1);
+    ClearWindow(2);
+}
+
+void ClearWindow(int w) {
+    ChatWindow& win = Win(w);
+    win.CursorCol = 2;
+    win.CurLine = 0;
+    SetColor(9, 0);
+    bool menuOpen = Room.ActionMenuRequested && !Room.RipMode;
+    for (int p = 0; p < Room.WindowLines; ++p) {
+        win.WindowText[static_cast<size_t>(p)].clear();
+        int row = win.WindowTop + p;
+        if (menuOpen) {
+            // Blank around the menu, leaving its columns as they are.
+            GotoXY(1, row);
+            SetColor(1, 0);
+            SendText(std::string(1, kVertical) + std::string(46, ' '));
+            GotoXY(72, row);
+            SetColor(11, 0);
+            SendText(std::string(7, ' ') + kVertical);
+        } else {
+            GotoXY(1, row);
+            SetColor(1, 0);
+            SendText(std::string(1, kVertical));
+            SetColor(15, 0);
+            ClearToEol();
+            GotoXY(79, row);
+            SetColor(11, 0);
+            SendText(std::string(1, kVertical));
+        }
+    }
+    SetColor(10 + w, 0);
+}
+
+void ClearAllWindows() {
+    for (int w = 1; w <= Room.RoomCount; ++w) ClearWindow(w);
+}
+
+void LabelWindow(int row, std::string_view name) {
+    if (row < 1) return;
+    GotoXY(8, row);
+    SetColor(1, 0);
+    SendText("[");
+    SendShaded(0, name, kLabelColour);
+    SetColor(9, 0);
+    SendText("]" + std::string(20, kHorizontal));
+}
+
+void LabelWindows() {
+    int ownRow = TopOf(Room.ShownCount) - 1;
+    if (ownRow <= 1) ownRow = TopOf(Room.ShownCount + 1) - 1;
+    LabelWindow(ownRow, Door.FirstName);
+
+    int others = std::clamp<int>(Room.RoomCount, 2, 4) - 1;
+    for (int slot = 1; slot <= others; ++slot) LabelWindow(TopOf(slot) - 1, SlotName(slot));
+}
+
+void SeparatorStep(int r) {
+    SetColor(9, 0);
+    GotoXY(1, r);
+    WriteFrame(FramedRow());
+    SendLine("");
+    WriteFrame(SeparatorLine());
+    SendLine("");
+    WriteFrame(FramedRow());
+}
+
+void BottomStep(int r) {
+    SetColor(9, 0);
+    GotoXY(1, r);
+    WriteFrame(FramedRow());
+    SendLine("");
+    WriteFrame(BottomBorder());
+    if (r <= 21) {
+        SendLine("");
+        ClearToEol();
+    }
+}
+
+void ChangeLayout(int n) {
+    int shown = Room.ShownCount;
+    SetColor(9, 0);
+    if (n == 3 && (shown == 2 || shown == 4)) {
+        Room.ShownCount = 3;
+        SetGeometry({2, 9, 16}, 6);
+        Separators({10, 13, 9, 14, 8});
+        BottomStep(21);
+        Separators({7, 6, 7});
+        for (int w : {1, 2, 3}) ClearWindow(w);
+        LabelWindows();
+    } else if ((n == 2 && shown == 3) || shown <= 1) {
+        SetGeometry({2, 13}, 10);
+        if (shown > 1) {
+            Separators({8, 13, 9, 12, 10});
+            BottomStep(22);
+            SeparatorStep(11);
+        }
+        ClearWindow(1);
+        ClearWindow(2);
+        Room.ShownCount = 2;
+        LabelWindows();
+    } else if (n == 4) {
+        Room.ShownCount = 4;
+        SetGeometry({2, 7, 12, 17}, 4);
+        ClearAllWindows();
+        Separators({7, 12, 6});
+        BottomStep(21);
+        SeparatorStep(15);
+        BottomStep(20);
+        Separators({5, 11, 10});
+        for (int w : {1, 2, 3, 4}) ClearWindow(w);
+        LabelWindows();
+    } else {
+        // Down to one person: the two-window frame stays, only the labels change.
+        LabelWindows();
+        Room.ShownCount = Room.RoomCount;
+        ClearWindow(1);
+        ClearWindow(2);
+    }
+    SetColor(n + 10, 0);
+}
+
+void RestoreMenuArea() {
+    int last = std::clamp<int>(Room.RoomCount, 2, 4);
+    for (int r = 1; r <= last; ++r) {
+        const ChatWindow& win = Win(r);
+        for (int j = 0; j < Room.WindowLines; ++j) {
+            const std::string& line = win.WindowText[static_cast<size_t>(j)];
+            bool decorated = !line.empty() && line[0] == '~';
+            GotoXY(47, win.WindowTop + j);
+            SetForeground(r + 10);
+            // A decorated line hides its "~", so its character i stands in column i.
+            if (decorated) SetForeground(7);
+            std::string shown = Chars(line, decorated ? 47 : 46, 25);
+            if (shown.empty()) {
+                SendText(std::string(25, ' '));
+            } else if (!decorated) {
+                SendText(PadTo(shown, 25));
+            } else {
+                SendText(PadTo(Chars(line, 47, 12), 12));
+                SetForeground(15);
+                SendText(PadTo(Chars(line, 59, 14), 14));
+            }
+        }
+        GotoXY(kMenuFirstCol, win.WindowTop + Room.WindowLines);
+        SetForeground(3);
+        SendText(std::string(12, kHorizontal));
+        SetForeground(11);
+        SendText(std::string(13, kHorizontal));
+    }
+}
+
+}  // namespace door

@@ -1,0 +1,181 @@
+#include "door/room/presence.h"
+
+#include <vector>
+
+#include "door/config/line_words.h"
+#include "door/io/door_state.h"
+#include "door/io/colour.h"
+#include "door/io/output.h"
+#include "door/io/text_util.h"
+#include "door/room/actions.h"
+#include "door/room/chat_screen.h"
+#include "door/room/exchange.h"
+#include "door/room/rip_delivery.h"
+#include "door/room/room_state.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
+
+namespace door {
+
+namespace {
+
+constexpr const char* kNobody = "NO BODY HERE";
+// A presence file holds two short lines; nothing beyond this is read.
+constexpr size_t kPresenceReadLimit = 64 * 1024;
+
+// The node number text of a listed presence file name: between "ONNOW" and ".DAT".
+std::string NodeTextOf(const std::string& name) {
+    if (name.size() < 9) return {};
+    return name.substr(5, name.size() - 9);
+}
+
+void ReadPresence(int slot) {
+    platform::TextFile file;
+    bool opened = false;
+    for (int attempt = 0; attempt < 181 && !opened; ++attempt)
+        opened = platform::TextOpen(file, Room.ChatDir + Room.SlotFile[slot], kPresenceReadLimit);
+    if (!opened) return;
+    std::string name, level;
+    platform::TextReadLine(file, name);
+    platform::TextReadLine(file, level);
+    Room.SlotName[slot] = name;
+    NumberValue n = ReadNumber(level);
+    Room.SlotLevel[slot] = n.ok && level.find('$') == std::string::npos ? static_cast<uint16_t>(n.value) : 0;
+}
+
+}  // namespace
+
+std::string PresenceFileName(const std::string& nodeText) {
+    return Room.ChatDir + "onnow" + nodeText + ".DAT";
+}
+
+void CreatePresenceFile(int node) {
+    std::string text = std::to_string(node);
+    std::string content = Door.FirstName + " on node " + text + "\r\n" +
+                          std::to_string(Door.SecurityLevel) + "\r\n";
+    for (int attempt = 0; attempt < 1501; ++attempt) {
+        if (platform::DosWriteFile(PresenceFileName(text), content)) {
+            Room.Present = true;
+            return;
+        }
+    }
+}
+
+void RemovePresenceFile(int node) {
+    std::string name = Room.ChatDir + "onnow" + std::to_string(node) + ".dat";
+    for (int attempt = 0; attempt < 1501; ++attempt) {
+        if (platform::DosFileReadable(name)) {
+            platform::DosDeleteFile(name);
+            break;
+        }
+    }
+    Room.Present = false;
+}
+
+void ScanRoom() {
+    int16_t previous = Room.ScanCount;
+    std::vector<std::string> files, nodes;
+    for (const std::string& name : platform::DosFindFiles(Room.ChatDir + "onnow*.dat")) {
+        if (files.size() >= 4) break;
+        std::string node = NodeTextOf(name);
+        if (node == Room.MyNodeText) continue;
+        files.push_back(name);
+        nodes.push_back(node);
+    }
+    int16_t count = static_cast<int16_t>(1 + files.size());
+    if (count == 5) {
+        // Four others: the room is full. A member of the room sees this only
+        // when two newcomers raced in; the extra person is not shown, and the
+        // tables stay as they are until someone leaves.
+        if (Room.Present) return;
+        Room.ScanCount = 5;
+        Room.RoomCount = 4;
+        return;
+    }
+    Room.ScanCount = count;
+    for (size_t i = 0; i < files.size(); ++i) {
+        Room.SlotFile[i + 1] = files[i];
+        Room.SlotNode[i + 1] = nodes[i];
+    }
+    if (Room.ScanCount != previous) {
+        ChatWindow& own = Room.Window[OwnWindow()];
+        for (int l = 0; l < kWindowTextLines; ++l) {
+            if (l < Room.WindowLines) {
+                Room.MyLinesSaved[l] = own.WindowText[l];
+            } else {
+                Room.MyLinesSaved[l].clear();
+                own.WindowText[l].clear();
+            }
+        }
+        WriteHistoryFiles();
+        for (int slot = 1; slot < kSlotCount; ++slot) {
+            Room.SlotName[slot] = kNobody;
+            Room.SlotLevel[slot] = 0;
+        }
+        for (int slot = Room.ScanCount - 1; slot >= 1; --slot) ReadPresence(slot);
+        if (Door.LocalMode) Door.SecurityLevel = Room.SysopLevel;
+        Room.RoomLevel = static_cast<uint16_t>(Door.SecurityLevel);
+        for (int slot = 1; slot < kSlotCount; ++slot)
+            if (Room.SlotLevel[slot] != 0 && Room.SlotLevel[slot] < Room.RoomLevel)
+                Room.RoomLevel = Room.SlotLevel[slot];
+        LoadActions();
+    }
+    Room.RoomCount = Room.ScanCount;
+}
+
+void RoomChangeCheck() {
+    ScanRoom();
+    if (Room.ScanCount == Room.ShownCount) return;
+    Room.IncomingShown = false;
+    if (Door.RipVersion == '2') {
+        platform::Screen& screen = platform::LocalScreen();
+        SetColor(0, 0);
+        std::copy(screen.mem.begin(), screen.mem.end(), Room.SaveBuf.begin());
+        GotoXY(3, 3);
+        SendRaw("!|w0000000000\r");
+        DeliverSound(Room.ScanCount > Room.ShownCount ? "COMM_ON.WAV" : "COMM_off.WAV", true);
+        SendLine("!|w07062E0U01");
+        GotoXY(75, 24);
+        std::copy(Room.SaveBuf.begin(), Room.SaveBuf.end(), screen.mem.begin());
+    }
+    int16_t from = Room.ShownCount, to = Room.ScanCount;
+    if (to > from)
+        for (int n = from + 1; n <= to; ++n) ChangeLayout(n);
+    else
+        for (int n = from - 1; n >= to; --n) ChangeLayout(n);
+    Room.ShownCount = Room.ScanCount;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!Room.SentFlag[slot]) continue;
+        Room.Queue[slot].first.clear();
+        Room.Queue[slot].overflow.clear();
+        Room.SentFlag[slot] = false;
+    }
+    if (Room.ScanCount > 1) ReadHistoryFiles();
+}
+
+void QueueText(int slot, std::string_view text) {
+    OutQueue& q = Room.Queue[slot];
+    // A character queued when both stages are full is dropped.
+    for (char c : text) {
+        if (q.first.size() < kQueueFirstStage && q.overflow.empty()) q.first += c;
+        else if (q.overflow.size() < kQueueOverflow) q.overflow += c;
+    }
+}
+
+void QueueChar(int slot, uint8_t ch) {
+    Room.SentFlag[slot] = true;
+    char c = static_cast<char>(ch);
+    QueueText(slot, std::string_view(&c, 1));
+}
+
+uint8_t DequeueChar(int slot) {
+    OutQueue& q = Room.Queue[slot];
+    std::string& from = !q.first.empty() ? q.first : q.overflow;
+    if (from.empty()) return 0;
+    uint8_t ch = static_cast<uint8_t>(from[0]);
+    from.erase(0, 1);
+    return ch;
+}
+
+}  // namespace door

@@ -1,0 +1,10 @@
+// What a room pass that moved nothing does: it gives the processor back
+// until the next event, watches the caller's connection (a hang-up in a
+// quiet room is noticed at once), and keeps the sysop's clock running.
+#pragma once
+
+namespace door {
+
+void RoomIdle();
+
+}  // namespace door

@@ -1,0 +1,98 @@
+#include "door/room/room_loop.h"
+
+#include <string>
+
+#include "door/io/colour.h"
+#include "door/io/door_start.h"
+#include "door/io/door_state.h"
+#include "door/io/exit_cleanup.h"
+#include "door/io/keys.h"
+#include "door/io/output.h"
+#include "door/io/serial.h"
+#include "door/io/status_line.h"
+#include "door/io/text_screen.h"
+#include "door/room/actions.h"
+#include "door/room/exchange.h"
+#include "door/room/line_entry.h"
+#include "door/room/opening.h"
+#include "door/room/presence.h"
+#include "door/room/rip_screens.h"
+#include "door/room/room_idle.h"
+#include "door/room/room_main.h"
+#include "door/room/room_state.h"
+#include "platform/clock.h"
+#include "platform/event_wait.h"
+
+namespace door {
+
+namespace {
+
+// The room loop's own time check, on the low 8 bits of the minutes left.
+void TimeCheck() {
+    uint8_t m = static_cast<uint8_t>(MinutesLeft());
+    int g = Door.MinMinutes;
+    if (m < g + 2) {
+        ClearScreen();
+        ShowTextFile("time.clr");
+        RemovePresenceFile(Door.NodeNumber);
+        // Up to 5001 polls for a key, each giving the caller a moment to read.
+        for (int poll = 0; poll < 5001 && !KeyWaiting(); ++poll) platform::EventWait(1);
+        Room.Leaving = true;
+    } else if (m < g + 5 && !Room.TimeWarningShown) {
+        Room.TimeWarningShown = true;
+        ShowStatus(" " + Door.FirstName + ", you have less than 5 mins remaining here! ");
+    } else if (m > g + 5 && Room.TimeWarningShown) {
+        ShowStatus(std::string(73, ' '));
+        Room.TimeWarningShown = false;
+    }
+}
+
+void RoomLoop() {
+    while (!Room.Leaving) {
+        int16_t shownBefore = Room.ShownCount;
+        RoomChangeCheck();
+        bool moved = Room.ShownCount != shownBefore;
+        if (Room.RoomCount <= 1 && !Room.IncomingShown) IncomingCheck();
+        TimeCheck();
+        if (!Room.Leaving) moved |= HandleLocalKey();
+        if (!Room.Leaving) {
+            moved |= SendPending();
+            if (Room.ActionMenuRequested) {
+                RunActionChoice();
+                moved = true;
+            } else {
+                moved |= ReceivePending();
+            }
+        }
+        if (!moved && !Room.Leaving) RoomIdle();
+    }
+}
+
+void Goodbye() {
+    ClearScreen();
+    if (Room.RipMode) {
+        SendRipGoodbye();
+    } else {
+        ShowTextFile("PAGE2.ANS");
+        GotoXY(44, 4);
+        SendShaded(0, Door.SysopFirst + " " + Door.SysopLast + ",", 9);
+        GotoXY(21, 5);
+        SendShaded(0, Door.BbsName + ".", 9);
+    }
+    WaitKey();
+}
+
+}  // namespace
+
+void RunRoom() {
+    LoadActions();
+    OpenRoom();
+    if (Room.Leaving) return;
+    if (!Room.RipMode) ShowStatus(" <<Hit /? for Actions and /X to leave the chatroom! ");
+    if (!Room.AnsiOk) return;
+    RoomLoop();
+    RemovePresenceFile(Door.NodeNumber);
+    Goodbye();
+}
+
+}  // namespace door

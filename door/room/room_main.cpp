@@ -1,0 +1,78 @@
+#include "door/room/room_main.h"
+
+#include "door/config/control_file.h"
+#include "door/io/door_start.h"
+#include "door/io/door_state.h"
+#include "door/io/end_program.h"
+#include "door/io/exit_cleanup.h"
+#include "door/io/keys.h"
+#include "door/io/output.h"
+#include "door/room/room_loop.h"
+#include "door/room/room_state.h"
+#include "platform/dos_file.h"
+#include "platform/dos_name.h"
+#include "platform/event_wait.h"
+#include "platform/screen.h"
+
+namespace door {
+
+std::string ChatDirProblem(const std::string& chatDir) {
+    std::string shown = chatDir.empty() ? std::string("the current directory") : chatDir;
+    if (!chatDir.empty() && chatDir.back() != '\\' && chatDir.back() != '/')
+        return "The chat directory " + chatDir +
+               " (EXTRA line of PARLOUR.CTL) must end in \\ or /.";
+    std::string dir = chatDir.empty() ? std::string(".") : chatDir;
+    platform::DosPath path = platform::DosResolve(dir);
+    if (!path.ok) return "The chat directory " + shown + " cannot be used: " + path.error + ".";
+    if (!platform::DosDirExists(dir))
+        return "The chat directory " + shown + " (EXTRA line of PARLOUR.CTL) does not exist.";
+    if (!platform::DosDirWritable(dir))
+        return "The chat directory " + shown + " (EXTRA line of PARLOUR.CTL) cannot be written.";
+    return {};
+}
+
+void FinalExit() {
+    ClearScreen();
+    if (!Room.RipMode) SendText("Returning you BBS...");
+    EndProgram(0);
+}
+
+void RunDoor() {
+    Door.ProgramTitle = kProgramTitle;
+    DoorStart("PARLOUR.CTL");
+    Room.Leaving = false;
+    Room.RoomCount = 1;
+    Room.ShownCount = 1;
+    RoomSettings settings = ReadRoomSettings("PARLOUR");
+    Room.SysopLevel = settings.SysopLevel;
+    Room.IncomingShown = false;
+    Room.ChatDir = settings.Extra;
+    if (std::string problem = ChatDirProblem(Room.ChatDir); !problem.empty()) {
+        LocalMessageLine(problem);
+        EndProgram(1);
+    }
+    CleanupDir = Room.ChatDir;
+    platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir);
+
+    Room.SaveBuf.fill(0);
+    Room.ScreenPtr = platform::LocalScreen().mem.data();
+    Room.AnsiOk = Door.GraphicsMode >= 3;
+    ClearScreen();
+    Room.MyNodeText = std::to_string(Door.NodeNumber);
+    for (int i = 0; i < kSlotCount; ++i) {
+        Room.SlotName[i] = "NO BODY HERE";
+        Room.SentFlag[i] = false;
+        Room.Queue[i].first.clear();
+    }
+    for (std::string& line : Room.MyLinesSaved) line.clear();
+    if (Door.LocalMode) {
+        Room.RoomLevel = static_cast<uint16_t>(Room.SysopLevel);
+        Door.SecurityLevel = Room.SysopLevel;
+    } else {
+        Room.RoomLevel = static_cast<uint16_t>(Door.SecurityLevel);
+    }
+    RunRoom();
+    FinalExit();
+}
+
+}  // namespace door

@@ -1,0 +1,11 @@
+#include "door/room/room_state.h"
+
+namespace door {
+
+RoomState Room;
+
+void RoomStateReset() { Room = RoomState{}; }
+
+int OwnWindow() { return Room.RoomCount <= 2 ? 2 : Room.RoomCount; }
+
+}  // namespace door

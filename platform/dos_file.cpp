@@ -1,0 +1,183 @@
+#include "platform/dos_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/dos_name.h"
+
+namespace platform {
+
+namespace {
+
+std::string DirOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool IsRegular(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool DosFileReadable(std::string_view name) {
+    DosPath p = DosResolve(name);
+    if (!p.ok || !p.exists || !IsRegular(p.path)) return false;
+    int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<std::string> DosReadFile(std::string_view name, size_t maxBytes) {
+    DosPath p = DosResolve(name);
+    if (!p.ok || !p.exists) return std::nullopt;
+    int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[65536];
+    while (data.size() < maxBytes) {
+        size_t want = std::min(sizeof buf, maxBytes - data.size());
+        ssize_t n = ::read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool DosWriteFile(std::string_view name, std::string_view bytes) {
+    DosPath p = DosResolve(name);
+    if (!p.ok) return false;
+    std::string dir = DirOf(p.path);
+    static std::atomic<unsigned> serial{0};
+    // A leading dot keeps the temporary name out of every directory search.
+    std::string tmp = dir + "/." + LeafOf(p.path) + "." + std::to_string(::getpid()) + "." +
+                      std::to_string(serial++) + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes);
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), p.path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool DosDeleteFile(std::string_view name) {
+    DosPath p = DosResolve(name);
+    if (!p.ok || !p.exists) return false;
+    return ::unlink(p.path.c_str()) == 0;
+}
+
+std::vector<std::string> DosFindFiles(std::string_view pattern) {
+    std::vector<std::string> names;
+    std::string pat(pattern);
+    size_t sep = pat.find_last_of("/\\");
+    std::string dirName, leaf;
+    if (sep == std::string::npos) {
+        if (DosHasDrive(pat)) {
+            dirName = pat.substr(0, 2);
+            leaf = pat.substr(2);
+        } else {
+            leaf = pat;
+        }
+    } else {
+        dirName = pat.substr(0, sep + 1);
+        leaf = pat.substr(sep + 1);
+    }
+    std::string dirPath = ".";
+    if (!dirName.empty()) {
+        DosPath d = DosResolve(dirName);
+        if (!d.ok || !d.exists) return names;
+        dirPath = d.path;
+    }
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string n = e->d_name;
+        if (n.empty() || n[0] == '.') continue;
+        if (!DosWildcardMatch(leaf, n)) continue;
+        if (e->d_type != DT_REG) {
+            if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
+            if (!IsRegular(dirPath + "/" + n)) continue;
+        }
+        names.push_back(DosUpper(n));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool DosDirExists(std::string_view name) {
+    DosPath p = DosResolve(name);
+    if (!p.ok || !p.exists) return false;
+    struct stat st;
+    return ::stat(p.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DosMakeDir(std::string_view name) {
+    DosPath p = DosResolve(name);
+    if (!p.ok) return false;
+    if (p.exists) return DosDirExists(name);
+    return ::mkdir(p.path.c_str(), 0777) == 0 || DosDirExists(name);
+}
+
+bool DosDirWritable(std::string_view name) {
+    DosPath p = DosResolve(name);
+    if (!p.ok || !p.exists) return false;
+    std::string probe = p.path + "/.parlour-probe." + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::optional<DosFileTime> DosFileStamp(std::string_view name) {
+    DosPath p = DosResolve(name);
+    if (!p.ok || !p.exists) return std::nullopt;
+    struct stat st;
+    if (::stat(p.path.c_str(), &st) != 0) return std::nullopt;
+    struct tm t;
+    time_t mtime = st.st_mtime;
+    if (!::localtime_r(&mtime, &t)) return std::nullopt;
+    return DosFileTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+}  // namespace platform

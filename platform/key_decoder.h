@@ -1,0 +1,33 @@
+// Turns the bytes a terminal sends for keys into PC keyboard codes: an
+// ordinary key is its byte; an extended key is 0 followed by its scan code.
+// F1-F10 give scan codes 59-68; the other cursor and function keys give
+// other scan codes (arrows 72, 80, 75, 77; Home 71, End 79, PgUp 73,
+// PgDn 81, Ins 82, Del 83, F11 133, F12 134); an unknown escape sequence
+// gives scan code 0. A lone ESC is the escape key: it is delivered when
+// no further byte follows within the ESC timeout, or when the next byte
+// cannot continue a sequence (that byte then counts on its own). A
+// sequence cut off by the timeout gives ESC and its introducer when
+// nothing more came (Alt-[ and Alt-O send just that), else scan code 0.
+// A 0 byte (Ctrl-@) gives 0, 3 as on the PC. Time is an input, so tests
+// decide exactly when an ESC stands alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+constexpr int64_t kEscTimeoutMs = 50;
+
+struct KeyDecoder {
+    std::string pending;       // bytes of an escape sequence not yet complete
+    int64_t pendingSinceMs = 0;  // when the last byte of pending arrived
+};
+
+// Feeds one byte received at `nowMs`; appends decoded key bytes to out.
+void KeyDecoderFeed(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out);
+
+// Called when no byte arrived; completes a lone ESC once the timeout passed.
+void KeyDecoderTick(KeyDecoder& d, int64_t nowMs, std::string& out);
+
+}  // namespace platform

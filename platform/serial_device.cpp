@@ -1,0 +1,207 @@
+#include "platform/serial_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/clock.h"
+
+namespace platform {
+
+struct SerialSaved {
+    int fd = -1;
+    termios tio{};
+};
+
+namespace {
+
+speed_t SpeedFor(uint32_t rate) {
+    struct Entry { uint32_t rate; speed_t speed; };
+    static constexpr Entry table[] = {
+        {300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},
+        {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+        {57600, B57600}, {115200, B115200}};
+    speed_t best = B300;
+    for (const Entry& e : table)
+        if (e.rate <= rate) best = e.speed;
+    return best;
+}
+
+void MakeRaw(SerialDevice& d, int fd) {
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) return;
+    if (!d.saved) {
+        d.saved = std::make_shared<SerialSaved>();
+        d.saved->fd = fd;
+        d.saved->tio = tio;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB | CSTOPB));
+    tio.c_cflag |= CS8 | CREAD;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    // TCSANOW: input the caller already sent is kept.
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+
+bool Readable(int fd, int timeoutMs, bool& hangUp) {
+    pollfd p{fd, POLLIN, 0};
+    hangUp = false;
+    int n = ::poll(&p, 1, timeoutMs);
+    if (n <= 0) return false;
+    if (p.revents & (POLLERR | POLLNVAL)) hangUp = true;
+    if (p.revents & POLLHUP) hangUp = true;
+    return (p.revents & POLLIN) != 0;
+}
+
+// Reads what is waiting into the receive buffer.
+void Fill(SerialDevice& d) {
+    if (d.ended || d.inFd < 0) return;
+    if (d.rxPos >= d.rx.size()) {
+        d.rx.clear();
+        d.rxPos = 0;
+    }
+    if (d.rx.size() - d.rxPos >= 2048) return;
+    bool hangUp = false;
+    bool readable = Readable(d.inFd, 0, hangUp);
+    if (!readable) {
+        if (hangUp) d.ended = true;
+        return;
+    }
+    char buf[2048];
+    ssize_t n = ::read(d.inFd, buf, sizeof buf);
+    if (n > 0) {
+        d.rx.append(buf, static_cast<size_t>(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {
+        d.ended = true;
+    }
+}
+
+}  // namespace
+
+bool SerialOpenDevice(SerialDevice& d, const std::string& path) {
+    d = SerialDevice{};
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    d.inFd = d.outFd = fd;
+    d.ownsFd = true;
+    d.isTty = ::isatty(fd) != 0;
+    int bits = 0;
+    d.hasModemLines = d.isTty && ::ioctl(fd, TIOCMGET, &bits) == 0;
+    if (d.isTty) {
+        MakeRaw(d, fd);
+        termios tio{};
+        if (::tcgetattr(fd, &tio) == 0) {
+            if (d.hasModemLines) {
+                tio.c_cflag &= static_cast<tcflag_t>(~CLOCAL);
+                tio.c_cflag |= CRTSCTS | HUPCL;
+            }
+            ::tcsetattr(fd, TCSANOW, &tio);
+        }
+        if (d.hasModemLines) {
+            int lines = TIOCM_DTR | TIOCM_RTS;
+            ::ioctl(fd, TIOCMBIS, &lines);
+        }
+    }
+    return true;
+}
+
+bool SerialAttachStdio(SerialDevice& d, bool makeRaw) {
+    d = SerialDevice{};
+    if (::fcntl(0, F_GETFL) < 0 || ::fcntl(1, F_GETFL) < 0) return false;
+    d.inFd = 0;
+    d.outFd = 1;
+    d.isTty = ::isatty(0) != 0;
+    if (makeRaw && d.isTty) MakeRaw(d, 0);
+    return true;
+}
+
+void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge) {
+    if (!d.isTty) return;
+    termios tio{};
+    if (::tcgetattr(d.inFd, &tio) != 0) return;
+    speed_t s = SpeedFor(rate < 300 ? 300 : (rate > 115200 ? 115200 : rate));
+    ::cfsetispeed(&tio, s);
+    ::cfsetospeed(&tio, s);
+    ::tcsetattr(d.inFd, TCSANOW, &tio);
+    if (!purge) return;
+    ::tcflush(d.inFd, TCIOFLUSH);
+    d.rx.clear();
+    d.rxPos = 0;
+}
+
+bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
+    if (d.outFd < 0) return true;
+    for (;;) {
+        ssize_t n = ::write(d.outFd, &byte, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{d.outFd, POLLOUT, 0};
+            ::poll(&p, 1, 50);
+            if (!SerialCarrier(d)) return false;
+            continue;
+        }
+        d.ended = true;
+        return false;
+    }
+}
+
+bool SerialByteWaiting(SerialDevice& d) {
+    if (d.rxPos < d.rx.size()) return true;
+    Fill(d);
+    return d.rxPos < d.rx.size();
+}
+
+uint8_t SerialReadByte(SerialDevice& d) {
+    if (!SerialByteWaiting(d)) return 0;
+    return static_cast<uint8_t>(d.rx[d.rxPos++]);
+}
+
+bool SerialCarrier(SerialDevice& d) {
+    if (d.inFd < 0) return false;
+    if (d.hasModemLines) {
+        int bits = 0;
+        if (::ioctl(d.inFd, TIOCMGET, &bits) == 0) return (bits & TIOCM_CAR) != 0;
+    }
+    if (d.ended) return false;
+    bool hangUp = false;
+    bool readable = Readable(d.inFd, 0, hangUp);
+    if (readable) Fill(d);
+    else if (hangUp) d.ended = true;
+    // Bytes received before the hang-up are still delivered first.
+    return !d.ended || d.rxPos < d.rx.size();
+}
+
+void SerialDrain(SerialDevice& d, int timeoutMs) {
+    if (!d.isTty || d.outFd < 0) return;
+    int64_t until = MonotonicMs() + timeoutMs;
+    while (MonotonicMs() < until) {
+        int queued = 0;
+        if (::ioctl(d.outFd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+        if (!SerialCarrier(d)) return;
+        DelayMs(5);
+    }
+}
+
+void SerialPurgeOutput(SerialDevice& d) {
+    if (d.isTty && d.outFd >= 0) ::tcflush(d.outFd, TCOFLUSH);
+}
+
+void SerialPurgeInput(SerialDevice& d) {
+    if (d.isTty && d.inFd >= 0) ::tcflush(d.inFd, TCIFLUSH);
+    d.rx.clear();
+    d.rxPos = 0;
+}
+
+void SerialClose(SerialDevice& d) {
+    if (d.saved && d.saved->fd >= 0) ::tcsetattr(d.saved->fd, TCSANOW, &d.saved->tio);
+    if (d.ownsFd && d.inFd >= 0) ::close(d.inFd);
+    d = SerialDevice{};
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// The caller's connection as a file descriptor pair: a serial device or
+// pseudo-terminal opened by name, or the door's inherited standard input
+// and output. Raw 8 data bits, no parity, 1 stop bit; input is read
+// without blocking into a receive buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct SerialSaved;  // terminal settings to put back
+
+struct SerialDevice {
+    int inFd = -1, outFd = -1;
+    bool ownsFd = false;          // opened by name (closed at the end)
+    bool isTty = false;
+    bool hasModemLines = false;   // DCD can be read
+    bool ended = false;           // end of file, hang-up or error seen on input
+    std::string rx;               // received, not yet taken
+    size_t rxPos = 0;
+    std::shared_ptr<SerialSaved> saved;
+};
+
+// Opens a device by name (raw, no controlling terminal); false when it cannot be opened.
+bool SerialOpenDevice(SerialDevice& d, const std::string& path);
+
+// Uses standard input and output; with makeRaw a terminal is put in raw mode.
+// False when either is not open.
+bool SerialAttachStdio(SerialDevice& d, bool makeRaw);
+
+// Sets the line rate (held within 300-115200); with purge both buffers are emptied.
+void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
+
+// Sends one byte, waiting while the line cannot take it. False when the
+// carrier dropped while waiting.
+bool SerialWriteByte(SerialDevice& d, uint8_t byte);
+
+bool SerialByteWaiting(SerialDevice& d);
+uint8_t SerialReadByte(SerialDevice& d);   // 0 when nothing is waiting
+
+// DCD where the device has modem lines; otherwise "the other end is still open".
+bool SerialCarrier(SerialDevice& d);
+
+// Waits until sent, at most timeoutMs.
+void SerialDrain(SerialDevice& d, int timeoutMs);
+void SerialPurgeOutput(SerialDevice& d);
+void SerialPurgeInput(SerialDevice& d);
+
+// Puts the terminal settings back and closes what was opened by name.
+void SerialClose(SerialDevice& d);
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// A clean door run in its own temporary directory: fresh DoorState and
+// local screen, program arguments of our choosing, an exit handler that
+// throws the exit code back to the test, and 2-second pauses recorded
+// instead of waited.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "door/config/control_file.h"
+#include "door/io/door_start.h"
+#include "door/io/door_state.h"
+#include "door/io/end_program.h"
+#include "door/io/text_util.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+
+namespace config_test {
+
+struct ProgramEnded {
+    int code;
+};
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        door::DoorStateReset();
+        platform::ScreenReset(platform::LocalScreen());
+        platform::LocalScreen().bells = 0;   // ScreenReset leaves the bell count alone
+        door::Loader = door::LoaderState{};
+        door::SetExitHandler([](int code) { throw ProgramEnded{code}; });
+        platform::SetDelayFunction([this](int ms) {
+            delays_.push_back(ms);
+            bellsAtDelay_ = platform::LocalScreen().bells;
+        });
+        SetArgs({});
+        oldDir_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "config_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+    }
+
+    void TearDown() override {
+        std::filesystem::current_path(oldDir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+        door::SetExitHandler({});
+        platform::SetDelayFunction({});
+        SetArgs({});
+    }
+
+    // The program's arguments after its name.
+    static void SetArgs(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"parlour"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        door::SetProgramArguments(static_cast<int>(all.size()), argv.data());
+    }
+
+    static void WriteFile(const std::string& name, const std::string& bytes) {
+        std::ofstream out(name, std::ios::binary);
+        out << bytes;
+    }
+
+    // LoadControlFile that must end the run; gives the exit code (-1 when it returned).
+    static int LoadEndsWith(std::string_view name) {
+        try {
+            door::LoadControlFile(name);
+        } catch (const ProgramEnded& e) {
+            return e.code;
+        }
+        return -1;
+    }
+
+    static int RoomSettingsEndWith(std::string_view base) {
+        try {
+            door::ReadRoomSettings(base);
+        } catch (const ProgramEnded& e) {
+            return e.code;
+        }
+        return -1;
+    }
+
+    static std::string Row(int row) {
+        return door::TrimRight(platform::ScreenRowText(platform::LocalScreen(), row));
+    }
+
+    std::vector<int> delays_;
+    int bellsAtDelay_ = -1;
+    std::filesystem::path oldDir_, dir_;
+};
+
+}  // namespace config_test
