@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
 #include "platform/screen_render.h"
@@ -225,7 +226,8 @@ void ConsoleEchoMessage(const std::string& text) {
     if (c.open && SameFile(2, c.outFd)) return;   // standard error is the console itself
     // Standard error shared with the caller's connection: messages are the sysop's only.
     if (c.callerOnStdio && (SameFile(2, 0) || SameFile(2, 1))) return;
-    std::string line = text + "\n";
+    // A log reads UTF-8: the PC's line-drawing characters as their glyphs.
+    std::string line = Cp437ToUtf8(text) + "\n";
     WriteAll(2, line);
 }
 

@@ -48,6 +48,8 @@ void SetProgramArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) Arguments().emplace_back(argv[i]);
 }
 
+void SetProgramArguments(std::vector<std::string> args) { Arguments() = std::move(args); }
+
 const std::vector<std::string>& ProgramArguments() { return Arguments(); }
 
 std::string_view MultitaskerName(int kind) {

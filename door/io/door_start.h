@@ -31,6 +31,7 @@ void ClosePort();
 
 // The program's arguments as the BBS passed them (argv[1...]).
 void SetProgramArguments(int argc, char** argv);
+void SetProgramArguments(std::vector<std::string> args);
 const std::vector<std::string>& ProgramArguments();
 
 }  // namespace door

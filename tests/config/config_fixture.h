@@ -56,14 +56,7 @@ protected:
     }
 
     // The program's arguments after its name.
-    static void SetArgs(const std::vector<std::string>& args) {
-        std::vector<std::string> all{"parlour"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        door::SetProgramArguments(static_cast<int>(all.size()), argv.data());
-    }
+    static void SetArgs(const std::vector<std::string>& args) { door::SetProgramArguments(args); }
 
     static void WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary);

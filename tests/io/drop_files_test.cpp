@@ -177,14 +177,7 @@ protected:
         NewDir();
     }
 
-    static void SetArgs(const std::vector<std::string>& args) {
-        std::vector<std::string> all{"parlour"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        door::SetProgramArguments(static_cast<int>(all.size()), argv.data());
-    }
+    static void SetArgs(const std::vector<std::string>& args) { door::SetProgramArguments(args); }
 
     void Write(std::string_view name, std::string_view bytes) { dir_->WriteFile(name, bytes); }
     void WriteLines(std::string_view name, const std::vector<std::string>& lines) {
