@@ -1,0 +1,86 @@
+// The time-slice wait sleeps until something happens, and no longer than
+// its bound; and a program is run with separate arguments.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/event_wait.h"
+#include "platform/program.h"
+
+namespace {
+
+TEST(EventWait, ReturnsWhenTheCallerSendsAndNoticesAHangUp) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    platform::EventSetCallerFd(pair[0]);
+    std::thread sender([&] { ASSERT_EQ(::write(pair[1], "k", 1), 1); });
+    // Without the byte this would be a long sleep; the wait ends on the byte.
+    int64_t start = platform::MonotonicMs();
+    while (platform::MonotonicMs() - start < 60000) {
+        platform::EventWait(60000);
+        char c;
+        if (::recv(pair[0], &c, 1, MSG_DONTWAIT) == 1) break;
+    }
+    sender.join();
+    EXPECT_LT(platform::MonotonicMs() - start, 60000);
+    EXPECT_FALSE(platform::EventCallerHungUp());
+    ::close(pair[1]);
+    platform::EventWait(60000);
+    EXPECT_TRUE(platform::EventCallerHungUp());
+    platform::EventSetCallerFd(-1);
+    ::close(pair[0]);
+}
+
+TEST(EventWait, ReturnsWhenTheWatchedDirectoryChanges) {
+    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    platform::EventWatchDirectory(dir);
+    std::thread writer([&] { platform::DosWriteFile(dir + "/FNODC1.2", "x"); });
+    int64_t start = platform::MonotonicMs();
+    platform::EventWait(60000);
+    writer.join();
+    EXPECT_LT(platform::MonotonicMs() - start, 60000);
+    platform::EventWatchDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EventWait, WaitsAtMostItsBound) {
+    platform::EventSetCallerFd(-1);
+    platform::EventWatchDirectory("");
+    int64_t start = platform::MonotonicMs();
+    platform::EventWait(5);
+    EXPECT_LT(platform::MonotonicMs() - start, 60000);
+}
+
+TEST(Program, ArgumentsArePassedApartAndNeverParsedAgain) {
+    char pattern[] = "/tmp/parlour-run-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    std::string out = dir + "/out";
+    std::string tricky = "name with blanks; touch " + dir + "/pwned $(id)";
+    int status = platform::RunProgram("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, out});
+    EXPECT_EQ(status, 0);
+    std::ifstream in(out);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, tricky);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
+    EXPECT_EQ(platform::RunProgram("/nonexistent/program", {}), 127);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Program, CommandProcessorIsComspecOrTheShell) {
+    ::setenv("COMSPEC", "/usr/bin/env", 1);
+    EXPECT_EQ(platform::CommandProcessor(), "/usr/bin/env");
+    ::unsetenv("COMSPEC");
+    EXPECT_EQ(platform::CommandProcessor(), "/bin/sh");
+}
+
+}  // namespace
