@@ -40,7 +40,7 @@ void OpenRoom() {
     Room.TimeWarningShown = false;
     if (!Room.AnsiOk) RefuseWithoutAnsi();
     if (Room.Leaving || !Room.AnsiOk) return;
-    if (DetectRip()) Room.RipMode = true;
+    if (DetectRip()) Room.RipMode = kRipScreensReady;
     if (Room.RipMode) {
         GotoXY(1, 25);
         SetColor(0, 0);
