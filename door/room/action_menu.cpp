@@ -54,18 +54,17 @@ void FramedEntry(int row, uint8_t key, std::string_view text, int colour) {
 std::string Run(char end, char fill, char other) { return end + std::string(22, fill) + other; }
 
 // Waits for a key while the room goes on; false when the number of people
-// changed first. The cursor is put back on the menu's key place whenever
-// something arriving from another node may have moved it.
+// changed first. Whatever arrives from another node moves the cursor, so it
+// is put back on the menu's key place, where the answer is echoed.
 bool WaitForKey(LetterList list, int16_t count) {
-    bool place = true;
+    if (!Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
     for (;;) {
-        if (place && !Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
         bool moved = ReceivePending();
         moved = SendPending() || moved;
         ScanRoom();
         if (Room.RoomCount != count) return false;
+        if (moved && !Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
         if (KeyWaiting()) return true;
-        place = moved;
         if (!moved) RoomIdle();
     }
 }

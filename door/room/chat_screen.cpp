@@ -206,7 +206,9 @@ void ChangeLayout(int n) {
 }
 
 void RestoreMenuArea() {
-    int last = std::clamp<int>(Room.RoomCount, 2, 4);
+    // The windows on screen: someone may have arrived or left while the menu
+    // was open, before the layout follows.
+    int last = std::clamp<int>(Room.ShownCount, 2, 4);
     for (int r = 1; r <= last; ++r) {
         const ChatWindow& win = Win(r);
         for (int j = 0; j < Room.WindowLines; ++j) {

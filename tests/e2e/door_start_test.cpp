@@ -30,8 +30,12 @@ TEST(DoorStart, StatusLineShowsNameTitleNodeAndClock) {
     TempDir chat = MakeChatDir();
     ChatNode node(chat, {.node = 7, .name = "Alice Smith", .minutes = 50});
     DoorProcess& door = node.Door();
-    ASSERT_TRUE(door.WaitText(Side::kConsole, "50:00")) << door.Dump();
-    std::string row = door.RowText(Side::kConsole, 25);
+    // The row as it stood while the clock showed 50:00 (a second later it moves on).
+    std::string row;
+    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal& console) {
+        row = console.screen.RowText(25);
+        return row.substr(73, 5) == "50:00";
+    })) << door.Dump();
     EXPECT_EQ(row.substr(0, 11), "ALICE SMITH");
     std::string title = "Zenkor Chatter 3.54  - Node 7";
     EXPECT_EQ(row.substr(40 - title.size() / 2 - 1, title.size()), title);
