@@ -204,6 +204,9 @@ void DoorStart(std::string_view controlFileName) {
                                 static_cast<int16_t>(now.second)};
 
     ReadDropFile();
+    // The local logon's key waits drew the status line before the name was
+    // typed; the next refresh writes the name.
+    Door.StatusRedraw = true;
     ReopenConsoleIfLocal();
 
     portTableBase = Door.PortBase;

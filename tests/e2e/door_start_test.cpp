@@ -27,24 +27,43 @@ TEST(DoorStart, CallerStreamThroughTheTerminalQuery) {
 }
 
 TEST(DoorStart, StatusLineShowsNameTitleNodeAndClock) {
+    // A local run (the drop file says COM0:) asks the terminal nothing, so
+    // the first status refresh comes at once; the clock counts whole seconds
+    // from the start, so a start just before a second turns over can show
+    // 49:59 first: then the run is tried again.
+    std::string title = "Zenkor Chatter 3.54  - Node 7";
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        TempDir chat = MakeChatDir();
+        DoorOptions options;
+        options.caller = CallerLink::kNone;
+        ChatNode node(chat, {.node = 7, .name = "Alice Smith", .minutes = 50, .port = "COM0:"}, {}, options);
+        DoorProcess& door = node.Door();
+        std::string row;
+        ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal& console) {
+            row = console.screen.RowText(25);
+            return row.find(':') != std::string::npos;
+        })) << door.Dump();
+        if (row.substr(73, 5) != "50:00") continue;
+        EXPECT_EQ(row.substr(0, 11), "ALICE SMITH");
+        EXPECT_EQ(row.substr(40 - title.size() / 2 - 1, title.size()), title);
+        EXPECT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+            return console.screen.RowText(25).substr(73, 5) == "49:59";
+        })) << door.Dump();
+        return;
+    }
+    FAIL() << "the clock never showed 50:00 at its first refresh";
+}
+
+TEST(DoorStart, TheStatusLineNeverReachesTheCaller) {
     TempDir chat = MakeChatDir();
     ChatNode node(chat, {.node = 7, .name = "Alice Smith", .minutes = 50});
     DoorProcess& door = node.Door();
-    // The row as it stood while the clock showed 50:00 (a second later it moves on).
-    std::string row;
-    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal& console) {
-        row = console.screen.RowText(25);
-        return row.substr(73, 5) == "50:00";
+    ASSERT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+        return console.screen.RowText(25).find("ALICE SMITH") == 0;
     })) << door.Dump();
-    EXPECT_EQ(row.substr(0, 11), "ALICE SMITH");
-    std::string title = "Zenkor Chatter 3.54  - Node 7";
-    EXPECT_EQ(row.substr(40 - title.size() / 2 - 1, title.size()), title);
-    EXPECT_EQ(row.substr(73, 5), "50:00");
-    EXPECT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
-        return console.screen.RowText(25).substr(73, 5) == "49:59";
-    })) << door.Dump();
-    // Nothing of the status line reaches the caller.
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "Press ENTER to chat"));
     EXPECT_EQ(door.Find(Side::kCaller, "ALICE SMITH"), std::nullopt);
+    EXPECT_EQ(door.Bytes(Side::kCaller).find("Zenkor Chatter"), std::string::npos);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace support {
 
 std::string DoorSys(const CallerSpec& c) {
     std::vector<std::string> lines = {
-        "COM1:", "38400", "8", std::to_string(c.node), "38400", "Y", "Y", "Y", "Y",
+        c.port, "38400", "8", std::to_string(c.node), "38400", "Y", "Y", "Y", "Y",
         c.name, "Springfield, IL", "555-123-4567", "555-765-4321", "SECRET",
         std::to_string(c.level), "42", "12/20/26", std::to_string(c.minutes * 60),
         std::to_string(c.minutes), c.graphics, "23", "Y", "1,2,3,4,5,6,7", "7", "12/31/99",

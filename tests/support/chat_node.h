@@ -18,6 +18,7 @@ struct CallerSpec {
     int level = 50;
     int minutes = 60;
     std::string graphics = "GR";        // DOOR.SYS line 20: GR, RIP or NG
+    std::string port = "COM1:";         // DOOR.SYS line 1; "COM0:" is a local run
 };
 
 // A DOOR.SYS of 52 lines as BBS programs write it.
