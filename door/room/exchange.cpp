@@ -101,9 +101,13 @@ bool ReceivePending() {
     bool moved = false;
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
         if (!PeekMailbox(Room.SlotNode[i], Room.MyNodeText)) continue;
+        // A missing mailbox also peeks as full, with character 0; only a
+        // real character counts as traffic, so that one that can never be
+        // created (a directory of that name) does not keep the loop from
+        // idling and serving signals.
+        if (Room.CurrentChar != 0) moved = true;
         ProcessChar(i, kRemoteSource);
         MarkMailboxEmpty(Room.SlotNode[i], Room.MyNodeText);
-        moved = true;
     }
     return moved;
 }

@@ -49,6 +49,8 @@ void TimeCheck() {
 
 void RoomLoop() {
     while (!Room.Leaving) {
+        // A termination signal ends the run even while the room never idles.
+        ServiceSignals();
         int16_t shownBefore = Room.ShownCount;
         RoomChangeCheck();
         bool moved = Room.ShownCount != shownBefore;
