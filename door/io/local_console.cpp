@@ -1,6 +1,8 @@
 #include "door/io/local_console.h"
 
 #include "door/io/door_state.h"
+#include "door/io/end_program.h"
+#include "door/io/exit_cleanup.h"
 #include "platform/console.h"
 
 namespace door {
@@ -9,7 +11,16 @@ namespace {
 bool opened = false;
 bool onStdio = false;
 
+// Writing to the sysop's terminal failed: the run ends with a run-time
+// error report, after this node has left the room.
+void OnConsoleFailure() {
+    platform::ConsoleEchoMessage("Runtime error 101: the local console cannot be written.");
+    ExitCleanup(CleanupDir, false);
+    EndProgram(101);
+}
+
 void Open(bool callerOnStdio) {
+    platform::ConsoleSetFailureHandler(OnConsoleFailure);
     platform::ConsoleOpen(callerOnStdio);
     opened = true;
     onStdio = !callerOnStdio;
