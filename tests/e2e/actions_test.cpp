@@ -245,10 +245,10 @@ TEST_F(Actions, SomeoneArrivingWhileTheMenuIsOpenClosesItWithoutAnAction) {
     ASSERT_TRUE(WaitAllLayouts());
     ASSERT_TRUE(WaitMenuClosed(a));
     // Nothing outside the frame is touched by the closing menu, neither the
-    // notice line nor the sysop's screen.
+    // notice line nor the sysop's screen (which is drawn a frame behind).
     EXPECT_TRUE(a.Door().WaitText(Side::kCaller, "[ <<Hit /? for Actions and /X to leave the chatroom! ]"))
         << a.Door().Dump();
-    EXPECT_TRUE(Now(a, [](const Terminal&, const Terminal& console) {
+    EXPECT_TRUE(a.Door().WaitFor([](const Terminal&, const Terminal& console) {
         return FrameProblem(console.screen, 3).empty() && !MenuShown(console.screen);
     })) << a.Door().Dump();
     // The letter of an action is now plain text.
