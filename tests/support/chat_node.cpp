@@ -22,10 +22,13 @@ std::vector<std::string> ControlLines(const std::string& chatDir) {
 }
 
 void WriteDisplayFiles(const TempDir& doorDir) {
-    doorDir.WriteFile("PAGE.ANS", "\x1b[2J\x1b[1;33mTITLE PAGE\x1b[0m\r\nPress ENTER to chat\r\n");
-    doorDir.WriteFile("PAGE2.ANS", "\x1b[2J\x1b[1;36mGOODBYE PAGE\x1b[0m\r\n");
-    doorDir.WriteFile("noroom.clr", "\x1b[2JTHE ROOM IS FULL\r\n");
-    doorDir.WriteFile("time.clr", "\x1b[2JYOUR TIME IS UP\r\n");
+    // Each file ends with the text a test waits for: the door reads waiting
+    // keys between the bytes of a text screen (Ctrl-S, Ctrl-C), so a key sent
+    // once the text is seen must not find bytes still to come.
+    doorDir.WriteFile("PAGE.ANS", "\x1b[2J\x1b[H\x1b[1;33mTITLE PAGE\x1b[0m\r\nPress ENTER to chat");
+    doorDir.WriteFile("PAGE2.ANS", "\x1b[2J\x1b[H\x1b[1;36mGOODBYE PAGE");
+    doorDir.WriteFile("noroom.clr", "\x1b[2J\x1b[HTHE ROOM IS FULL");
+    doorDir.WriteFile("time.clr", "\x1b[2J\x1b[HYOUR TIME IS UP");
     doorDir.WriteFile("INCOMING.ANS", "\x1b[1;35mSOMEONE IS COMING IN\x1b[0m");
 }
 
