@@ -5,20 +5,14 @@
 #include <string>
 
 #include "door/io/colour.h"
-#include "door/io/door_start.h"
-#include "door/io/door_state.h"
-#include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
-#include "door/io/serial.h"
-#include "door/io/status_line.h"
 #include "door/io/text_util.h"
 #include "door/room/actions.h"
 #include "door/room/room_idle.h"
 #include "door/room/exchange.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
-#include "platform/clock.h"
 
 namespace door {
 

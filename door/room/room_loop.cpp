@@ -3,12 +3,10 @@
 #include <string>
 
 #include "door/io/colour.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
-#include "door/io/serial.h"
 #include "door/io/status_line.h"
 #include "door/io/text_screen.h"
 #include "door/room/actions.h"
@@ -20,7 +18,6 @@
 #include "door/room/room_idle.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
-#include "platform/clock.h"
 #include "platform/event_wait.h"
 
 namespace door {
