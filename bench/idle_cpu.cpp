@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("%d %s in the room, nobody typing, %.1f s:\n", people, people == 1 ? "person" : "people", wall);
+    std::printf("%d %s in the room, nobody typing, %.1f s:\n", people, people == 1 ? "person" : "people",
+                wall);
     for (size_t i = 0; i < nodes.size(); ++i) {
         long long after = ProcessorTicks(nodes[i]->Door().Pid());
         if (before[i] < 0 || after < 0) {
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
             continue;
         }
         double used = static_cast<double>(after - before[i]) / ticksPerSecond;
-        std::printf("  node %zu: %.3f s of processor, %.1f%% of one core\n", i + 1, used, 100.0 * used / wall);
+        std::printf("  node %zu: %.3f s of processor, %.1f%% of one core\n", i + 1, used,
+                    100.0 * used / wall);
     }
     return 0;
 }

@@ -33,7 +33,9 @@ void DelayMs(int ms) {
         return;
     }
     if (ms <= 0) return;
-    struct timespec req{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    struct timespec req {
+        ms / 1000, static_cast<long>(ms % 1000) * 1000000L
+    };
     while (::nanosleep(&req, &req) != 0 && errno == EINTR) {
     }
 }

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-struct ClockTime { int hour = 0, minute = 0, second = 0; };
+struct ClockTime {
+    int hour = 0, minute = 0, second = 0;
+};
 
 // The local time of day.
 ClockTime ClockNow();

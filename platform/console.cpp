@@ -27,19 +27,19 @@ constexpr int64_t kFrameMs = 30;
 
 struct Console {
     ConsoleKind kind = ConsoleKind::None;
-    bool open = false;          // opened and not yet restored
+    bool open = false;  // opened and not yet restored
     bool callerOnStdio = false;
     int inFd = -1;
     int outFd = -1;
-    bool ownsFd = false;        // a named terminal we opened ourselves
+    bool ownsFd = false;  // a named terminal we opened ourselves
     bool outIsTerminal = false;
-    bool inputEnded = false;    // end of file or error: no more keys
+    bool inputEnded = false;  // end of file or error: no more keys
     bool outputFailed = false;
     bool modesSaved = false;
-    struct termios saved{};
+    struct termios saved {};
     KeyDecoder decoder;
-    std::string keys;           // decoded key bytes not yet read
-    std::string injected;       // test keys, read before the terminal's
+    std::string keys;      // decoded key bytes not yet read
+    std::string injected;  // test keys, read before the terminal's
     RenderState render;
     int64_t lastFlushMs = 0;
     void (*failureHandler)() = nullptr;
@@ -60,7 +60,9 @@ bool WriteAll(int fd, std::string_view data) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            struct pollfd p{fd, POLLOUT, 0};
+            struct pollfd p {
+                fd, POLLOUT, 0
+            };
             if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
             continue;
         }
@@ -80,8 +82,7 @@ void MakeRaw(Console& c) {
     if (::tcgetattr(c.inFd, &c.saved) != 0) return;
     c.modesSaved = true;
     struct termios raw = c.saved;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw.c_cc[VMIN] = 1;
@@ -94,7 +95,9 @@ void MakeRaw(Console& c) {
 void ReadInput(Console& c) {
     if (!c.open || c.inFd < 0 || c.inputEnded) return;
     for (;;) {
-        struct pollfd p{c.inFd, POLLIN, 0};
+        struct pollfd p {
+            c.inFd, POLLIN, 0
+        };
         int ready = ::poll(&p, 1, 0);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) {
@@ -164,8 +167,7 @@ void ConsoleRestore() {
     Console& c = State();
     if (!c.open) return;
     c.open = false;
-    if (!c.outputFailed && c.render.valid)
-        WriteAll(c.outFd, "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n");
+    if (!c.outputFailed && c.render.valid) WriteAll(c.outFd, "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n");
     if (c.modesSaved) ::tcsetattr(c.inFd, TCSANOW, &c.saved);
     if (c.ownsFd) ::close(c.inFd);
     c.kind = ConsoleKind::None;
@@ -222,8 +224,8 @@ bool ConsoleMonochrome() {
 
 void ConsoleEchoMessage(const std::string& text) {
     const Console& c = State();
-    if (c.open && c.outIsTerminal) return;        // the sysop reads it on the screen
-    if (c.open && SameFile(2, c.outFd)) return;   // standard error is the console itself
+    if (c.open && c.outIsTerminal) return;       // the sysop reads it on the screen
+    if (c.open && SameFile(2, c.outFd)) return;  // standard error is the console itself
     // Standard error shared with the caller's connection: messages are the sysop's only.
     if (c.callerOnStdio && (SameFile(2, 0) || SameFile(2, 1))) return;
     // A log reads UTF-8: the PC's line-drawing characters as their glyphs.

@@ -39,7 +39,9 @@ bool DosMakeDir(std::string_view name);
 bool DosDirWritable(std::string_view name);
 
 // Modification time in local time, as DOS gives a file's date and time.
-struct DosFileTime { int year, month, day, hour, minute, second; };
+struct DosFileTime {
+    int year, month, day, hour, minute, second;
+};
 std::optional<DosFileTime> DosFileStamp(std::string_view name);
 
 }  // namespace platform

@@ -82,7 +82,7 @@ bool FindComponent(const std::string& dir, const std::string& component, std::st
 DosPath DosResolve(std::string_view dosName) {
     DosPath result;
     std::string name(dosName);
-    std::string base;   // directory the relative components start from
+    std::string base;  // directory the relative components start from
     if (DosHasDrive(name)) {
         std::string mapped = DosDriveMapping(name[0]);
         if (mapped.empty()) {
@@ -134,9 +134,12 @@ DosPath DosResolve(std::string_view dosName) {
         } else {
             use = DosUpper(component);
         }
-        if (path.empty()) path = use;
-        else if (path == "/") path += use;
-        else path += "/" + use;
+        if (path.empty())
+            path = use;
+        else if (path == "/")
+            path += use;
+        else
+            path += "/" + use;
     }
     if (path.empty()) path = ".";
     result.ok = true;

@@ -15,10 +15,10 @@
 namespace platform {
 
 struct DosPath {
-    bool ok = false;        // false: unmapped drive or empty name
-    bool exists = false;    // the whole path names an existing entry
-    std::string path;       // the Linux path to use
-    std::string error;      // why ok is false
+    bool ok = false;      // false: unmapped drive or empty name
+    bool exists = false;  // the whole path names an existing entry
+    std::string path;     // the Linux path to use
+    std::string error;    // why ok is false
 };
 
 // Resolves a DOS-style name against the file system as it is now.

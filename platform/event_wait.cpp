@@ -31,9 +31,9 @@ void EventWatchDirectory(const std::string& dosName) {
     if (inotifyFd < 0) return;
     DosPath dir = DosResolve(dosName);
     if (!dir.ok || !dir.exists) return;
-    watchId = ::inotify_add_watch(inotifyFd, dir.path.c_str(),
-                                  IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
-                                      IN_DELETE | IN_DELETE_SELF);
+    watchId = ::inotify_add_watch(
+        inotifyFd, dir.path.c_str(),
+        IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
 }
 
 void EventWait(int timeoutMs) {
@@ -53,8 +53,7 @@ void EventWait(int timeoutMs) {
     if (ConsoleKeyPressed()) return;
     int ready = ::poll(fds, static_cast<nfds_t>(n), timeoutMs);
     if (ready <= 0) return;
-    if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
-        callerHungUp = true;
+    if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL))) callerHungUp = true;
     if (inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN)) {
         char buf[4096];
         while (::read(inotifyFd, buf, sizeof buf) > 0) {

@@ -22,26 +22,46 @@ struct KeySequence {
 };
 
 constexpr KeySequence kKeySequences[] = {
-    {"\x1bOP", 59, "xterm"},         {"\x1bOQ", 60, "xterm"},
-    {"\x1bOR", 61, "xterm"},         {"\x1bOS", 62, "xterm"},
-    {"\x1b[11~", 59, "vt220, rxvt"}, {"\x1b[12~", 60, "vt220, rxvt"},
-    {"\x1b[13~", 61, "vt220, rxvt"}, {"\x1b[14~", 62, "vt220, rxvt"},
-    {"\x1b[[A", 59, "linux"},        {"\x1b[[B", 60, "linux"},
-    {"\x1b[[C", 61, "linux"},        {"\x1b[[D", 62, "linux"},
-    {"\x1b[[E", 63, "linux"},        {"\x1b[15~", 63, "xterm, vt220"},
-    {"\x1b[17~", 64, "all"},         {"\x1b[18~", 65, "all"},
-    {"\x1b[19~", 66, "all"},         {"\x1b[20~", 67, "all"},
-    {"\x1b[21~", 68, "all"},         {"\x1b[23~", 133, "all"},
-    {"\x1b[24~", 134, "all"},        {"\x1b[A", 72, "normal cursor keys"},
-    {"\x1b[B", 80, "normal cursor keys"}, {"\x1b[C", 77, "normal cursor keys"},
-    {"\x1b[D", 75, "normal cursor keys"}, {"\x1bOA", 72, "application cursor keys"},
-    {"\x1bOB", 80, "application cursor keys"}, {"\x1bOC", 77, "application cursor keys"},
-    {"\x1bOD", 75, "application cursor keys"}, {"\x1b[H", 71, "xterm"},
-    {"\x1b[F", 79, "xterm"},         {"\x1bOH", 71, "xterm application mode"},
-    {"\x1bOF", 79, "xterm application mode"}, {"\x1b[1~", 71, "vt220, linux"},
-    {"\x1b[4~", 79, "vt220, linux"}, {"\x1b[7~", 71, "rxvt"},
-    {"\x1b[8~", 79, "rxvt"},         {"\x1b[2~", 82, "all"},
-    {"\x1b[3~", 83, "all"},          {"\x1b[5~", 73, "all"},
+    {"\x1bOP", 59, "xterm"},
+    {"\x1bOQ", 60, "xterm"},
+    {"\x1bOR", 61, "xterm"},
+    {"\x1bOS", 62, "xterm"},
+    {"\x1b[11~", 59, "vt220, rxvt"},
+    {"\x1b[12~", 60, "vt220, rxvt"},
+    {"\x1b[13~", 61, "vt220, rxvt"},
+    {"\x1b[14~", 62, "vt220, rxvt"},
+    {"\x1b[[A", 59, "linux"},
+    {"\x1b[[B", 60, "linux"},
+    {"\x1b[[C", 61, "linux"},
+    {"\x1b[[D", 62, "linux"},
+    {"\x1b[[E", 63, "linux"},
+    {"\x1b[15~", 63, "xterm, vt220"},
+    {"\x1b[17~", 64, "all"},
+    {"\x1b[18~", 65, "all"},
+    {"\x1b[19~", 66, "all"},
+    {"\x1b[20~", 67, "all"},
+    {"\x1b[21~", 68, "all"},
+    {"\x1b[23~", 133, "all"},
+    {"\x1b[24~", 134, "all"},
+    {"\x1b[A", 72, "normal cursor keys"},
+    {"\x1b[B", 80, "normal cursor keys"},
+    {"\x1b[C", 77, "normal cursor keys"},
+    {"\x1b[D", 75, "normal cursor keys"},
+    {"\x1bOA", 72, "application cursor keys"},
+    {"\x1bOB", 80, "application cursor keys"},
+    {"\x1bOC", 77, "application cursor keys"},
+    {"\x1bOD", 75, "application cursor keys"},
+    {"\x1b[H", 71, "xterm"},
+    {"\x1b[F", 79, "xterm"},
+    {"\x1bOH", 71, "xterm application mode"},
+    {"\x1bOF", 79, "xterm application mode"},
+    {"\x1b[1~", 71, "vt220, linux"},
+    {"\x1b[4~", 79, "vt220, linux"},
+    {"\x1b[7~", 71, "rxvt"},
+    {"\x1b[8~", 79, "rxvt"},
+    {"\x1b[2~", 82, "all"},
+    {"\x1b[3~", 83, "all"},
+    {"\x1b[5~", 73, "all"},
     {"\x1b[6~", 81, "all"},
 };
 
@@ -85,8 +105,10 @@ void Extended(std::string& out, uint8_t scan) {
 // introducer alone are the two keys the terminal sends for Alt-[ or Alt-O,
 // and anything longer is a broken sequence, delivered as an unknown key.
 void Abandon(KeyDecoder& d, std::string& out) {
-    if (d.pending.size() <= 2) out += d.pending;
-    else Extended(out, 0);
+    if (d.pending.size() <= 2)
+        out += d.pending;
+    else
+        Extended(out, 0);
     d.pending.clear();
 }
 

@@ -20,7 +20,7 @@ namespace platform {
 constexpr int64_t kEscTimeoutMs = 50;
 
 struct KeyDecoder {
-    std::string pending;       // bytes of an escape sequence not yet complete
+    std::string pending;         // bytes of an escape sequence not yet complete
     int64_t pendingSinceMs = 0;  // when the last byte of pending arrived
 };
 

@@ -13,8 +13,7 @@ std::string CommandProcessor() {
     return comspec && *comspec ? std::string(comspec) : std::string("/bin/sh");
 }
 
-int RunProgram(const std::string& program, const std::vector<std::string>& args, int stdinFd,
-               int stdoutFd) {
+int RunProgram(const std::string& program, const std::vector<std::string>& args, int stdinFd, int stdoutFd) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

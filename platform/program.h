@@ -14,7 +14,7 @@ std::string CommandProcessor();
 // Runs program with args (argv[1...]) and the given descriptors as its
 // standard input and output (-1 keeps the door's own); waits for it and
 // returns its exit status, or -1 when it could not be started.
-int RunProgram(const std::string& program, const std::vector<std::string>& args,
-               int stdinFd = -1, int stdoutFd = -1);
+int RunProgram(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
+               int stdoutFd = -1);
 
 }  // namespace platform

@@ -16,9 +16,7 @@ Screen& LocalScreen() {
 
 namespace {
 
-uint8_t* CellAt(Screen& s, int col, int row) {
-    return &s.mem[((row - 1) * kScreenCols + (col - 1)) * 2];
-}
+uint8_t* CellAt(Screen& s, int col, int row) { return &s.mem[((row - 1) * kScreenCols + (col - 1)) * 2]; }
 
 void BlankRow(Screen& s, int row, int fromCol) {
     for (int c = fromCol; c <= kScreenCols; ++c) {
@@ -35,8 +33,10 @@ void ScrollWindowUp(Screen& s) {
 }
 
 void LineFeed(Screen& s) {
-    if (s.row >= s.winBottom) ScrollWindowUp(s);
-    else ++s.row;
+    if (s.row >= s.winBottom)
+        ScrollWindowUp(s);
+    else
+        ++s.row;
 }
 
 }  // namespace
@@ -67,7 +67,9 @@ void ScreenSetWindow(Screen& s, int top, int bottom) {
 void ScreenPutChar(Screen& s, uint8_t ch) {
     switch (ch) {
     case 7: ++s.bells; return;
-    case 8: if (s.col > 1) --s.col; return;
+    case 8:
+        if (s.col > 1) --s.col;
+        return;
     case 10: LineFeed(s); return;
     case 13: s.col = 1; return;
     default: break;

@@ -22,11 +22,11 @@ constexpr int kScreenBytes = kScreenCols * kScreenRows * 2;
 
 struct Screen {
     std::array<uint8_t, kScreenBytes> mem{};
-    int col = 1, row = 1;          // cursor
+    int col = 1, row = 1;  // cursor
     int winTop = 1, winBottom = 24;
-    uint8_t attr = 0x07;           // attribute for written characters
+    uint8_t attr = 0x07;  // attribute for written characters
     bool cursorVisible = true;
-    int bells = 0;                 // bells rung since the renderer last looked
+    int bells = 0;  // bells rung since the renderer last looked
 };
 
 // The one local screen of the program.

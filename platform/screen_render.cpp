@@ -19,8 +19,7 @@ void MoveTo(std::string& out, Screen& shown, int col, int row) {
 }
 
 // Draws one cell at the terminal's cursor, which must already be there.
-void PutCell(std::string& out, Screen& shown, bool& penKnown, int col, int row, uint8_t ch,
-             uint8_t attr) {
+void PutCell(std::string& out, Screen& shown, bool& penKnown, int col, int row, uint8_t ch, uint8_t attr) {
     if (!penKnown || shown.attr != attr) {
         out += RenderAttribute(attr);
         shown.attr = attr;
@@ -61,8 +60,7 @@ std::string RenderDiff(RenderState& state, Screen& screen) {
         for (int col = 1; col <= kScreenCols; ++col) {
             uint8_t ch = ScreenChar(screen, col, row);
             uint8_t attr = ScreenAttr(screen, col, row);
-            if (!first && ch == ScreenChar(shown, col, row) && attr == ScreenAttr(shown, col, row))
-                continue;
+            if (!first && ch == ScreenChar(shown, col, row) && attr == ScreenAttr(shown, col, row)) continue;
             MoveTo(out, shown, col, row);
             PutCell(out, shown, penKnown, col, row, ch, attr);
         }

@@ -9,7 +9,7 @@
 namespace platform {
 
 struct RenderState {
-    bool valid = false;               // a frame has been drawn
+    bool valid = false;  // a frame has been drawn
     // What the terminal shows now: its cells, its cursor (col, row, 0 when
     // not known), whether the cursor shows, and the colours in force (attr).
     Screen shown;

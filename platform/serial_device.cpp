@@ -20,11 +20,13 @@ struct SerialSaved {
 namespace {
 
 speed_t SpeedFor(uint32_t rate) {
-    struct Entry { uint32_t rate; speed_t speed; };
-    static constexpr Entry table[] = {
-        {300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},
-        {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
-        {57600, B57600}, {115200, B115200}};
+    struct Entry {
+        uint32_t rate;
+        speed_t speed;
+    };
+    static constexpr Entry table[] = {{300, B300},     {600, B600},      {1200, B1200},   {2400, B2400},
+                                      {4800, B4800},   {9600, B9600},    {19200, B19200}, {38400, B38400},
+                                      {57600, B57600}, {115200, B115200}};
     speed_t best = B300;
     for (const Entry& e : table)
         if (e.rate <= rate) best = e.speed;
@@ -171,8 +173,10 @@ bool SerialCarrier(SerialDevice& d) {
     if (d.ended) return false;
     bool hangUp = false;
     bool readable = Readable(d.inFd, 0, hangUp);
-    if (readable) Fill(d);
-    else if (hangUp) d.ended = true;
+    if (readable)
+        Fill(d);
+    else if (hangUp)
+        d.ended = true;
     // Bytes received before the hang-up are still delivered first.
     return !d.ended || d.rxPos < d.rx.size();
 }

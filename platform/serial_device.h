@@ -14,11 +14,11 @@ struct SerialSaved;  // terminal settings to put back
 
 struct SerialDevice {
     int inFd = -1, outFd = -1;
-    bool ownsFd = false;          // opened by name (closed at the end)
+    bool ownsFd = false;  // opened by name (closed at the end)
     bool isTty = false;
-    bool hasModemLines = false;   // DCD can be read
-    bool ended = false;           // end of file, hang-up or error seen on input
-    std::string rx;               // received, not yet taken
+    bool hasModemLines = false;  // DCD can be read
+    bool ended = false;          // end of file, hang-up or error seen on input
+    std::string rx;              // received, not yet taken
     size_t rxPos = 0;
     std::shared_ptr<SerialSaved> saved;
 };
@@ -38,7 +38,7 @@ void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
 bool SerialWriteByte(SerialDevice& d, uint8_t byte);
 
 bool SerialByteWaiting(SerialDevice& d);
-uint8_t SerialReadByte(SerialDevice& d);   // 0 when nothing is waiting
+uint8_t SerialReadByte(SerialDevice& d);  // 0 when nothing is waiting
 
 // DCD where the device has modem lines; otherwise "the other end is still open".
 bool SerialCarrier(SerialDevice& d);

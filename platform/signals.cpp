@@ -10,18 +10,20 @@ volatile std::sig_atomic_t hangUp = 0;
 volatile std::sig_atomic_t terminate = 0;
 
 extern "C" void OnSignal(int sig) {
-    if (sig == SIGHUP) hangUp = 1;
-    else terminate = 1;
+    if (sig == SIGHUP)
+        hangUp = 1;
+    else
+        terminate = 1;
 }
 }  // namespace
 
 void SignalsInstall() {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait is interrupted and the door notices at once
     for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
-    struct sigaction ign{};
+    struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     ::sigaction(SIGPIPE, &ign, nullptr);

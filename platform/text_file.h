@@ -14,7 +14,7 @@ constexpr size_t kMaxText = 255;
 constexpr uint8_t kCtrlZ = 26;
 
 struct TextFile {
-    std::string data;   // content up to (not including) the first Ctrl-Z
+    std::string data;  // content up to (not including) the first Ctrl-Z
     size_t pos = 0;
 };
 

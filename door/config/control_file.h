@@ -17,8 +17,8 @@ struct LoaderState {
     std::string ControlFileName;
     std::string ConfigSuffix;
     bool ForceLocal = false;
-    std::string OpenedName;    // the file the first pass read
-    bool UsedFallback = false; // it was "doorio.ctl"
+    std::string OpenedName;     // the file the first pass read
+    bool UsedFallback = false;  // it was "doorio.ctl"
 };
 extern LoaderState Loader;
 
@@ -33,7 +33,7 @@ void ConfigError(std::string_view message);
 
 struct RoomSettings {
     int16_t SysopLevel = 0;
-    std::string Extra;          // the chat directory as written, upper case
+    std::string Extra;  // the chat directory as written, upper case
 };
 
 // Reads base name + ".CTL" for SYSSEC and EXTRA; ends the run with exit code 1 on an error.

@@ -10,9 +10,9 @@ bool ApplyFirstPassLine(std::string_view line) {
     if (LineWordCount(line) == 0) return true;
     const FirstPassKeyword* keyword = FindFirstPassKeyword(CutTo(LineWord(line, 1), kFirstPassWordMax));
     if (!keyword) return true;
-    KeyValue value = TakeKeyValue(keyword->kind, CutTo(LineWord(line, 2), kFirstPassWordMax),
-                                  CutTo(LineWord(line, 3), kFirstPassWordMax),
-                                  CutTo(LineRest(line), kFirstPassWordMax));
+    KeyValue value =
+        TakeKeyValue(keyword->kind, CutTo(LineWord(line, 2), kFirstPassWordMax),
+                     CutTo(LineWord(line, 3), kFirstPassWordMax), CutTo(LineRest(line), kFirstPassWordMax));
     return keyword->set(value);
 }
 

@@ -24,15 +24,15 @@ enum class KeyValueKind {
 
 // A value as taken from a line; which members count depends on the kind.
 struct KeyValue {
-    std::string text;     // Rest, Word
-    int32_t number = 0;   // Number; Port: the address
-    int32_t irq = 0;      // Port
+    std::string text;    // Rest, Word
+    int32_t number = 0;  // Number; Port: the address
+    int32_t irq = 0;     // Port
 };
 
 struct FirstPassKeyword {
-    std::string_view name;     // upper case
+    std::string_view name;  // upper case
     KeyValueKind kind;
-    std::string_view field;    // the DoorState field(s) it sets
+    std::string_view field;  // the DoorState field(s) it sets
     // Stores the value in Door; false when the value is an invalid parameter.
     bool (*set)(const KeyValue& value);
     // The field as text, and that text when no line sets the field.
@@ -49,7 +49,7 @@ KeyValue TakeKeyValue(KeyValueKind kind, std::string_view word2, std::string_vie
                       std::string_view rest);
 
 struct BbsTypeName {
-    std::string_view name;     // upper case
+    std::string_view name;  // upper case
     uint8_t code;
 };
 std::span<const BbsTypeName> BbsTypeNames();
@@ -62,10 +62,10 @@ struct SecondPassLines {
 };
 
 struct SecondPassKeyword {
-    std::string_view name;     // upper case
-    size_t valueColumn;        // from 1: the value runs from here to the end of the line
+    std::string_view name;  // upper case
+    size_t valueColumn;     // from 1: the value runs from here to the end of the line
     std::string SecondPassLines::*value;
-    bool SecondPassLines::*seen;   // nullptr when nobody asks
+    bool SecondPassLines::*seen;  // nullptr when nobody asks
 };
 std::span<const SecondPassKeyword> SecondPassKeywords();
 

@@ -23,9 +23,12 @@ std::string_view RawWord(std::string_view line, int n) {
 
 int DigitValue(char c, int base) {
     int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (base == 16 && c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+    else if (base == 16 && c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
     return d;
 }
 

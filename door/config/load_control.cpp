@@ -25,11 +25,12 @@ struct CommandOption {
 
 constexpr std::array kOptions{
     CommandOption{'N', [](std::string_view v) { Door.NodeNumber = static_cast<uint8_t>(NumberOr0(v)); }},
-    CommandOption{'P', [](std::string_view v) {
-        std::string path(v);
-        if (path.empty() || path.back() != '\\') path += '\\';
-        Door.DropDir = CutTo(path, 255);
-    }},
+    CommandOption{'P',
+                  [](std::string_view v) {
+                      std::string path(v);
+                      if (path.empty() || path.back() != '\\') path += '\\';
+                      Door.DropDir = CutTo(path, 255);
+                  }},
     CommandOption{'L', [](std::string_view) { Loader.ForceLocal = true; }},
     CommandOption{'B', [](std::string_view v) { Door.LockedBaud = static_cast<uint32_t>(NumberOr0(v)); }},
     CommandOption{'C', [](std::string_view v) { Door.ComPort = static_cast<uint8_t>(NumberOr0(v)); }},

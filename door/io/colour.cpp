@@ -19,8 +19,8 @@ std::string BG(int b) { return std::to_string(kBackCode[b % 8]); }
 int Band(int c) { return c / 8; }
 
 // What SetForeground and SetColor put in front of the colour code, by the
-// band of the new colour (row) and the band the terminal shows (column).
-// "~" marks where SetForeground appends the background tail.
+// band of the new colour (row) and the band the terminal shows (column). A
+// prefix that resets ("0;") also resets the background, which then follows.
 constexpr const char* kForePrefix[4][4] = {
     {"", "0;", "0;", "0;"},
     {"1;", "", "0;1;", "0;1;"},
@@ -57,8 +57,10 @@ void SetBackground(int b) {
     if (!Door.LocalScreenOff) LocalSetBackground(b);
     Door.CurBack = static_cast<uint8_t>(b);
     if (Door.LocalMode) return;
-    if (Door.CurFore == 7 && b == 0) SendRaw("\x1b[0m");
-    else SendRaw("\x1b[" + BG(b) + "m");
+    if (Door.CurFore == 7 && b == 0)
+        SendRaw("\x1b[0m");
+    else
+        SendRaw("\x1b[" + BG(b) + "m");
 }
 
 void SetColor(int f, int b) {
@@ -81,8 +83,10 @@ void SetColor(int f, int b) {
             SendRaw("\x1b[0m");
         } else {
             std::string prefix = kForePrefix[Band(f)][Band(Door.CurFore)];
-            if (prefix.rfind("0;", 0) == 0 && b == 0) SendRaw("\x1b[" + prefix + FG(f) + "m");
-            else SendRaw("\x1b[" + prefix + FG(f) + ";" + BG(b) + "m");
+            if (prefix.rfind("0;", 0) == 0 && b == 0)
+                SendRaw("\x1b[" + prefix + FG(f) + "m");
+            else
+                SendRaw("\x1b[" + prefix + FG(f) + ";" + BG(b) + "m");
         }
     }
     Door.CurFore = static_cast<uint8_t>(f);
@@ -97,7 +101,8 @@ void SendShaded(uint8_t key, std::string_view text, int c) {
         to = std::min(to, len);
         return text.substr(from, to > from ? to - from : 0);
     };
-    std::string_view a = part(0, q), b = part(q, 2 * q), cq = part(2 * q, 3 * q + 1), d = part(3 * q + 1, len);
+    std::string_view a = part(0, q), b = part(q, 2 * q), cq = part(2 * q, 3 * q + 1),
+                     d = part(3 * q + 1, len);
     std::string keyText(1, static_cast<char>(key));
     auto colour = [](int n) { SetColor(n, 0); };
 
@@ -110,10 +115,14 @@ void SendShaded(uint8_t key, std::string_view text, int c) {
             colour(1);
             SendText("] ");
         }
-        colour(1); SendText(a);
-        colour(9); SendText(b);
-        colour(3); SendText(cq);
-        colour(11); SendText(d);
+        colour(1);
+        SendText(a);
+        colour(9);
+        SendText(b);
+        colour(3);
+        SendText(cq);
+        colour(11);
+        SendText(d);
     } else if (c < 7) {
         colour(c);
         if (key) {
@@ -123,10 +132,14 @@ void SendShaded(uint8_t key, std::string_view text, int c) {
             colour(c);
             SendText("] ");
         }
-        colour(c); SendText(a);
-        colour(c + 8); SendText(b);
-        colour(7); SendText(cq);
-        colour(15); SendText(d);
+        colour(c);
+        SendText(a);
+        colour(c + 8);
+        SendText(b);
+        colour(7);
+        SendText(cq);
+        colour(15);
+        SendText(d);
     } else if (c == 11) {
         colour(7);
         if (key) {
@@ -137,9 +150,12 @@ void SendShaded(uint8_t key, std::string_view text, int c) {
             SendText("] ");
         }
         SendText(a);
-        colour(3); SendText(b);
-        colour(9); SendText(cq);
-        colour(1); SendText(d);
+        colour(3);
+        SendText(b);
+        colour(9);
+        SendText(cq);
+        colour(1);
+        SendText(d);
     } else {
         colour(7);
         colour(15);
@@ -150,9 +166,12 @@ void SendShaded(uint8_t key, std::string_view text, int c) {
             colour(15);
             SendText("] ");
         }
-        colour(15); SendText(a);
-        colour(7); SendText(b);
-        colour(c); SendText(cq);
+        colour(15);
+        SendText(a);
+        colour(7);
+        SendText(b);
+        colour(c);
+        SendText(cq);
         if (c >= 8) colour(c - 8);
         SendText(d);
     }

@@ -8,8 +8,8 @@
 
 namespace door {
 
-void SetForeground(int colour);            // 0-31; others ignored
-void SetBackground(int colour);            // 0-7; others ignored
+void SetForeground(int colour);  // 0-31; others ignored
+void SetBackground(int colour);  // 0-7; others ignored
 void SetColor(int fore, int back);
 // Optional "[" key "] " prefix (key 0 = none), then the text in quarters.
 void SendShaded(uint8_t key, std::string_view text, int colour);

@@ -78,8 +78,10 @@ void DetectMultitasker() {
                 kind = 3;
             } else if (major >= 5 && major <= 9) {
                 uint16_t bx = platform::ProbeTrueVersion();
-                if (bx == 0x3205) kind = 4;
-                else if ((bx & 0xFF) > 4) kind = 5;
+                if (bx == 0x3205)
+                    kind = 4;
+                else if ((bx & 0xFF) > 4)
+                    kind = 5;
             }
         }
     }

@@ -19,26 +19,28 @@ enum class ShareMode : int {
     WriteDenyNone = 4,
 };
 
-struct ClockStamp { int16_t hour = 0, minute = 0, second = 0; };
+struct ClockStamp {
+    int16_t hour = 0, minute = 0, second = 0;
+};
 
 struct DoorState {
-    std::string FirstName;                // max 30, upper case
-    std::string LastName;                 // max 30, upper case
+    std::string FirstName;  // max 30, upper case
+    std::string LastName;   // max 30, upper case
     int16_t SecurityLevel = 0;
     uint8_t NodeNumber = 1;
-    uint8_t GraphicsMode = 0;             // 1 plain .. 5 RIPscrip
+    uint8_t GraphicsMode = 0;  // 1 plain .. 5 RIPscrip
     bool AnsiCapable = false;
-    char RipVersion = 0;                  // '1', '2' or 0
+    char RipVersion = 0;  // '1', '2' or 0
     bool LocalMode = false;
     int16_t TimeAllowed = 0;
     int16_t TimeAdjust = 0;
     ClockStamp StartTime;
     uint8_t MinMinutes = 1;
-    std::string SysopFirst = "Norvel";    // max 30
-    std::string SysopLast = "Quillan";    // max 30
+    std::string SysopFirst = "Norvel";         // max 30
+    std::string SysopLast = "Quillan";         // max 30
     std::string BbsName = "Zenkor Class BBS";  // max 70
     uint8_t BbsType = 1;
-    std::string DropDir;                  // max 255
+    std::string DropDir;  // max 255
     int16_t MaxTime = 999;
     bool StatusOn = true;
     uint8_t StatusFore = 7, StatusBack = 1;
@@ -61,13 +63,13 @@ struct DoorState {
     uint8_t DefaultFore = 7, DefaultBack = 0;
     uint8_t LocalFore = 7, LocalBack = 0;
     bool LocalAnsi = false;
-    std::string TypeAhead;                // max 255
+    std::string TypeAhead;  // max 255
     bool LastKeyRemote = false;
     uint16_t IdleCount = 0;
     bool HelpShown = false, StatusRedraw = true, InSysopChat = false;
     bool PortOpen = false;
-    bool TimeCheckOn = false;             // the key wait ends the run at time-up (after start-up)
-    uint8_t OpenModeByte = 0x42;          // current DOS open mode (SetShareMode)
+    bool TimeCheckOn = false;     // the key wait ends the run at time-up (after start-up)
+    uint8_t OpenModeByte = 0x42;  // current DOS open mode (SetShareMode)
 };
 
 // The one DoorState of the run.

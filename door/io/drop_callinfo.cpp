@@ -20,8 +20,8 @@ int32_t PortNumber(std::string_view line) {
 }  // namespace
 
 void ReadCallinfoBbs() {
-    DropLines file = OpenDropLines("Opening file \"Callinfo.bbs\".", "CALLINFO.BBS",
-                                   "Error in opening \"Callinfo.bbs\"");
+    DropLines file =
+        OpenDropLines("Opening file \"Callinfo.bbs\".", "CALLINFO.BBS", "Error in opening \"Callinfo.bbs\"");
     NameSplit(file.Line(1), Door.FirstName, Door.LastName);
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(4)));
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(5)));

@@ -33,8 +33,8 @@ int32_t MinutesDown(int32_t seconds) {
 }  // namespace
 
 void ReadChainTxt() {
-    DropLines file = OpenDropLines("Opening file \"Chain.txt\"", "CHAIN.TXT",
-                                   "Error in opening \"Chain.txt\"");
+    DropLines file =
+        OpenDropLines("Opening file \"Chain.txt\"", "CHAIN.TXT", "Error in opening \"Chain.txt\"");
     NameSplit(file.Line(2), Door.FirstName, Door.LastName);
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(11)));
     Door.GraphicsMode = file.Line(14) == "0" ? 1 : 3;

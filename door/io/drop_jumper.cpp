@@ -20,8 +20,10 @@ void ReadJumperDat() {
     const std::string& ibm = file.Line(15);
     const std::string& ansi = file.Line(16);
     Door.GraphicsMode = 1;
-    if (ansi == "TRUE") Door.GraphicsMode = 3;
-    else if (ibm == "TRUE" && ansi == "FALSE") Door.GraphicsMode = 2;
+    if (ansi == "TRUE")
+        Door.GraphicsMode = 3;
+    else if (ibm == "TRUE" && ansi == "FALSE")
+        Door.GraphicsMode = 2;
 }
 
 }  // namespace door

@@ -31,7 +31,8 @@ double MbfAt(const DropRecord& record, size_t offset) {
 
 // Minutes from the three time values (seconds) at 72, 76 and 80.
 int16_t Pcboard12Minutes(const DropRecord& record) {
-    double seconds = std::trunc(MbfAt(record, 76)) + std::trunc(MbfAt(record, 80)) - std::trunc(MbfAt(record, 72));
+    double seconds =
+        std::trunc(MbfAt(record, 76)) + std::trunc(MbfAt(record, 80)) - std::trunc(MbfAt(record, 72));
     double minutes = RoundHalfEven(seconds / 60);
     if (minutes >= 256) return 255;
     // Below the field's range there are no low bits to keep.

@@ -12,7 +12,7 @@
 namespace door {
 
 struct DropRecord {
-    std::string bytes;   // at most 128
+    std::string bytes;  // at most 128
 
     // The bytes of the field that the file holds.
     std::string Text(size_t offset, size_t size) const;

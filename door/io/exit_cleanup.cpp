@@ -40,8 +40,10 @@ void ExitCleanup(const std::string& directory, bool end) {
     std::string name = directory + "onnow" + std::to_string(Door.NodeNumber) + ".dat";
     bool found = false;
     for (int attempt = 0; attempt < 11 && !found; ++attempt) found = platform::DosFileReadable(name);
-    if (!found) LocalMessageLine("NOTHING to DO!");
-    else platform::DosDeleteFile(name);
+    if (!found)
+        LocalMessageLine("NOTHING to DO!");
+    else
+        platform::DosDeleteFile(name);
     if (end) EndProgram(0);
 }
 

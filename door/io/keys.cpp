@@ -63,8 +63,10 @@ uint8_t KeyPoll() {
         if (key == 0 && Door.IdleCount % 100 == 99) GiveTimeSlice();
         ++Door.IdleCount;
         if (Door.StatusOn) {
-            if (Door.IdleCount == 1) StatusUpdate();
-            else if (Door.IdleCount > 1000) Door.IdleCount = 0;
+            if (Door.IdleCount == 1)
+                StatusUpdate();
+            else if (Door.IdleCount > 1000)
+                Door.IdleCount = 0;
         }
         platform::ConsoleFlushIfDue();
         if (key != 0) return key;
@@ -98,7 +100,8 @@ std::string TakeTypeAhead(int maxLength) {
     size_t semi = ahead.find(';');
     std::string answer = ahead.substr(0, semi);
     ahead = semi == std::string::npos ? std::string() : ahead.substr(semi + 1);
-    if (static_cast<int>(answer.size()) > maxLength) answer.resize(static_cast<size_t>(std::max(maxLength, 0)));
+    if (static_cast<int>(answer.size()) > maxLength)
+        answer.resize(static_cast<size_t>(std::max(maxLength, 0)));
     return answer;
 }
 

@@ -35,11 +35,20 @@ platform::Screen& Local() { return platform::LocalScreen(); }
 
 bool IsFinal(uint8_t b) {
     switch (b) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'J': case 'K':
-    case 'f': case 'k': case 'm': case 's': case 'u': case kEchoFinal:
-        return true;
-    default:
-        return false;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'J':
+    case 'K':
+    case 'f':
+    case 'k':
+    case 'm':
+    case 's':
+    case 'u':
+    case kEchoFinal: return true;
+    default: return false;
     }
 }
 
@@ -198,9 +207,12 @@ void Interpret(const std::string& seq) {
     case 'B': CursorDown(CountOrOne(seq)); break;
     case 'C': CursorRight(CountOrOne(seq)); break;
     case 'D': CursorLeft(CountOrOne(seq)); break;
-    case 'H': case 'f': CursorPosition(seq); break;
-    case 'J': case 'm': SelectRendition(seq); break;
-    case 'K': case 'k': platform::ScreenClearToEol(Local()); break;
+    case 'H':
+    case 'f': CursorPosition(seq); break;
+    case 'J':
+    case 'm': SelectRendition(seq); break;
+    case 'K':
+    case 'k': platform::ScreenClearToEol(Local()); break;
     case 's': SaveCursor(); break;
     case 'u': RestoreCursor(); break;
     case kEchoFinal: EchoSequence(seq); break;

@@ -13,7 +13,7 @@ namespace door {
 struct LocalAnsiState {
     bool InEscape = false;
     bool JustSawEsc = false;
-    std::string SeqBuffer;       // after the escape byte, starting with "["; max 255
+    std::string SeqBuffer;  // after the escape byte, starting with "["; max 255
     bool Bold = false;
     bool Blink = false;
     bool ResetSeen = false;

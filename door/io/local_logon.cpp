@@ -37,8 +37,8 @@ void LocalLogon() {
     LocalMessageLine("\xB3          Local Mode Logon         \xB3");
     LocalMessageLine("\xC0" + std::string(kBoxInside, '\xC4') + "\xD9");
     LocalMessageLine("");
-    LocalMessageLine("Please enter your name below (or leave blank for " + Door.SysopFirst + " " + Door.SysopLast +
-                     "):");
+    LocalMessageLine("Please enter your name below (or leave blank for " + Door.SysopFirst + " " +
+                     Door.SysopLast + "):");
     std::string answer = AskLine();
     if (answer.empty()) {
         Door.FirstName = UpperCase(Door.SysopFirst);

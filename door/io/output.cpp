@@ -89,8 +89,7 @@ void ClearToEol() {
 
 void GotoXY(int column, int row) {
     platform::ScreenGotoXY(Local(), column, row);
-    if (!Door.LocalMode)
-        SendRaw("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f");
+    if (!Door.LocalMode) SendRaw("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f");
 }
 
 void SendChar(uint8_t byte) {

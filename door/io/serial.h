@@ -10,7 +10,7 @@
 namespace door {
 
 struct SerialDriver {
-    std::function<bool(int port)> selectPort;   // open port n; true when initialised
+    std::function<bool(int port)> selectPort;  // open port n; true when initialised
     std::function<void(uint32_t rate)> setBaud;
     std::function<void(uint8_t byte)> sendByte;
     std::function<bool()> byteWaiting;
@@ -19,7 +19,7 @@ struct SerialDriver {
     std::function<void()> flushOutput;
     std::function<void()> purgeOutput;
     std::function<void()> closePort;
-    std::function<int()> eventFd;               // descriptor to wait on, or -1
+    std::function<int()> eventFd;  // descriptor to wait on, or -1
 };
 
 // The driver all serial operations go to.

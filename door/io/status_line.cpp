@@ -59,8 +59,8 @@ Elapsed ElapsedBetween(ClockStamp start, ClockStamp now) {
     long h1 = now.hour;
     if (h1 < start.hour) h1 += 24;
     Elapsed e;
-    e.total = (h1 * 3600 + now.minute * 60 + now.second) -
-              (start.hour * 3600L + start.minute * 60L + start.second);
+    e.total =
+        (h1 * 3600 + now.minute * 60 + now.second) - (start.hour * 3600L + start.minute * 60L + start.second);
     e.hours = static_cast<int>(e.total / 3600);
     e.minutes = static_cast<int>((e.total % 3600) / 60);
     e.seconds = static_cast<int>(e.total % 60);
@@ -69,9 +69,9 @@ Elapsed ElapsedBetween(ClockStamp start, ClockStamp now) {
 
 Elapsed ElapsedNow() {
     platform::ClockTime t = platform::ClockNow();
-    return ElapsedBetween(Door.StartTime, ClockStamp{static_cast<int16_t>(t.hour),
-                                                      static_cast<int16_t>(t.minute),
-                                                      static_cast<int16_t>(t.second)});
+    return ElapsedBetween(Door.StartTime,
+                          ClockStamp{static_cast<int16_t>(t.hour), static_cast<int16_t>(t.minute),
+                                     static_cast<int16_t>(t.second)});
 }
 
 int16_t MinutesLeft() {

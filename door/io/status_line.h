@@ -7,7 +7,10 @@
 
 namespace door {
 
-struct Elapsed { int hours = 0, minutes = 0, seconds = 0; long total = 0; };
+struct Elapsed {
+    int hours = 0, minutes = 0, seconds = 0;
+    long total = 0;
+};
 
 // Time since start, with the midnight rule (an hour below the start's counts 24 more).
 Elapsed ElapsedBetween(ClockStamp start, ClockStamp now);

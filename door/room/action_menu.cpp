@@ -124,8 +124,10 @@ void RunActionChoice() {
         ChooseLetter(kPeopleTitle, LetterList::People);
         uint8_t person = Upper(ReadChoice(LetterList::People, count));
         int slot = person - 64;
-        if (person == 'Q' || slot < 1 || slot > Room.RoomCount - 1) choice = 'Q';
-        else target = TrimRight(FirstWord(Room.SlotName[slot]));
+        if (person == 'Q' || slot < 1 || slot > Room.RoomCount - 1)
+            choice = 'Q';
+        else
+            target = TrimRight(FirstWord(Room.SlotName[slot]));
     }
     SendAction(choice, target);
 }

@@ -35,7 +35,8 @@ const ActionRecord& RecordOf(int action) {
 bool CopyPicture(const std::string& name) {
     platform::TextFile file;
     bool opened = false;
-    for (int attempt = 0; attempt < kPictureAttempts && !opened; ++attempt) opened = platform::TextOpen(file, name);
+    for (int attempt = 0; attempt < kPictureAttempts && !opened; ++attempt)
+        opened = platform::TextOpen(file, name);
     if (!opened) return false;
     std::string copy, line;
     for (int n = 0; n < kPictureLines && platform::TextReadLine(file, line); ++n) copy += line + "\r\n";
@@ -53,7 +54,9 @@ std::string FirstWord(std::string_view text) {
 }
 
 std::string ActionMessage(char letter, const std::string& target) {
-    return "\r\xDB" "D" + std::string(1, letter) + target + "\r";
+    return "\r\xDB"
+           "D" +
+           std::string(1, letter) + target + "\r";
 }
 
 void ShowAction(int w, int action, const std::string& target) {

@@ -34,7 +34,9 @@ bool ReadLevel(std::string_view line, int16_t& level) {
 }
 
 // MinLevel is signed and RoomLevel unsigned: a negative level always passes.
-bool AboveRoomLevel(int16_t minLevel) { return minLevel > 0 && static_cast<uint16_t>(minLevel) > Room.RoomLevel; }
+bool AboveRoomLevel(int16_t minLevel) {
+    return minLevel > 0 && static_cast<uint16_t>(minLevel) > Room.RoomLevel;
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ void LoadActions() {
     if (!FileExists(kActionsFile)) return;
     platform::TextFile file;
     bool opened = false;
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) opened = platform::TextOpen(file, kActionsFile);
+    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
+        opened = platform::TextOpen(file, kActionsFile);
     if (!opened) return;
 
     bool badLevel = false;

@@ -226,13 +226,15 @@ void IncomingCheck() {
     Room.IncomingShown = true;
     ShowTextFile("INCOMING.ANS");
     for (int attempt = 0; attempt < 201; ++attempt)
-        if (platform::DosDeleteFile(Room.ChatDir + "incom.dat") || !FileExists(Room.ChatDir + "incom.dat")) break;
+        if (platform::DosDeleteFile(Room.ChatDir + "incom.dat") || !FileExists(Room.ChatDir + "incom.dat"))
+            break;
 }
 
 void WriteIncomingNotice() {
     if (Room.RoomCount > 1) return;
     for (int attempt = 0; attempt < 201; ++attempt)
-        if (platform::DosWriteFile(Room.ChatDir + "incom.dat", std::to_string(Room.RoomCount) + "\r\n")) break;
+        if (platform::DosWriteFile(Room.ChatDir + "incom.dat", std::to_string(Room.RoomCount) + "\r\n"))
+            break;
 }
 
 void RemoveIncomingNotice() {

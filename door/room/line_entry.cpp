@@ -14,13 +14,13 @@ namespace door {
 namespace {
 
 constexpr size_t kLineWidth = 76;
-constexpr const char* kActionMark = "\xDB" "D";
+constexpr const char* kActionMark =
+    "\xDB"
+    "D";
 
 // While the ANSI action menu is open it covers these columns; nothing is
 // drawn there (the window text is still kept).
-bool InMenuShadow(int col) {
-    return Room.ActionMenuRequested && !Room.RipMode && col >= 48 && col <= 71;
-}
+bool InMenuShadow(int col) { return Room.ActionMenuRequested && !Room.RipMode && col >= 48 && col <= 71; }
 
 int RowOf(const ChatWindow& win, int line) { return win.WindowTop + line; }
 
@@ -156,9 +156,12 @@ void ProcessChar(int w, int source) {
     if (w < 1 || w >= kSlotCount || Room.WindowLines <= 0) return;
     ChatWindow& win = Room.Window[w];
     bool local = source == Door.NodeNumber;
-    if (ch == 13) CarriageReturn(win, w, local);
-    else if (ch == 8 || ch == 127) Backspace(win);
-    else Character(win, w, ch);
+    if (ch == 13)
+        CarriageReturn(win, w, local);
+    else if (ch == 8 || ch == 127)
+        Backspace(win);
+    else
+        Character(win, w, ch);
 }
 
 }  // namespace door

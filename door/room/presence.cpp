@@ -52,8 +52,8 @@ std::string PresenceFileName(const std::string& nodeText) {
 
 void CreatePresenceFile(int node) {
     std::string text = std::to_string(node);
-    std::string content = Door.FirstName + " on node " + text + "\r\n" +
-                          std::to_string(Door.SecurityLevel) + "\r\n";
+    std::string content =
+        Door.FirstName + " on node " + text + "\r\n" + std::to_string(Door.SecurityLevel) + "\r\n";
     for (int attempt = 0; attempt < 1501; ++attempt) {
         if (platform::DosWriteFile(PresenceFileName(text), content)) {
             Room.Present = true;
@@ -158,8 +158,10 @@ void QueueText(int slot, std::string_view text) {
     OutQueue& q = Room.Queue[slot];
     // A character queued when both stages are full is dropped.
     for (char c : text) {
-        if (q.first.size() < kQueueFirstStage && q.overflow.empty()) q.first += c;
-        else if (q.overflow.size() < kQueueOverflow) q.overflow += c;
+        if (q.first.size() < kQueueFirstStage && q.overflow.empty())
+            q.first += c;
+        else if (q.overflow.size() < kQueueOverflow)
+            q.overflow += c;
     }
 }
 

@@ -19,8 +19,7 @@ namespace door {
 std::string ChatDirProblem(const std::string& chatDir) {
     std::string shown = chatDir.empty() ? std::string("the current directory") : chatDir;
     if (!chatDir.empty() && chatDir.back() != '\\' && chatDir.back() != '/')
-        return "The chat directory " + chatDir +
-               " (EXTRA line of PARLOUR.CTL) must end in \\ or /.";
+        return "The chat directory " + chatDir + " (EXTRA line of PARLOUR.CTL) must end in \\ or /.";
     std::string dir = chatDir.empty() ? std::string(".") : chatDir;
     platform::DosPath path = platform::DosResolve(dir);
     if (!path.ok) return "The chat directory " + shown + " cannot be used: " + path.error + ".";

@@ -47,19 +47,18 @@ TEST_P(InvalidParameter, EndsTheRunWithExitCode0) {
     EXPECT_EQ(bellsAtDelay_, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, InvalidParameter, ::testing::Values(
-    InvalidCase{"UnsetType", "BBSTYPE UNKNOWN"},
-    InvalidCase{"NoType", "BBSTYPE"},
-    InvalidCase{"UnusedCode2", "BBSTYPE 2"},
-    InvalidCase{"TypeWithTab", "BBSTYPE DOORSYS\t"},
-    InvalidCase{"StatusOther", "Status maybe"},
-    InvalidCase{"StatusAlone", "STATUS"},
-    InvalidCase{"StatusOnOff", "STATUS ONOFF"}),
-    [](const auto& tc) { return tc.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lines, InvalidParameter,
+                         ::testing::Values(InvalidCase{"UnsetType", "BBSTYPE UNKNOWN"},
+                                           InvalidCase{"NoType", "BBSTYPE"},
+                                           InvalidCase{"UnusedCode2", "BBSTYPE 2"},
+                                           InvalidCase{"TypeWithTab", "BBSTYPE DOORSYS\t"},
+                                           InvalidCase{"StatusOther", "Status maybe"},
+                                           InvalidCase{"StatusAlone", "STATUS"},
+                                           InvalidCase{"StatusOnOff", "STATUS ONOFF"}),
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST_F(ConfigTest, InvalidTypeLateInTheFileAfterEarlierLinesWereApplied) {
-    WriteFile("PARLOUR.CTL",
-              "MAXTIME 5\r\nSysopFirst Ann\r\nBBSTYPE QUICK\r\nBBSTYPE BOGUS\r\nMONO\r\n");
+    WriteFile("PARLOUR.CTL", "MAXTIME 5\r\nSysopFirst Ann\r\nBBSTYPE QUICK\r\nBBSTYPE BOGUS\r\nMONO\r\n");
     EXPECT_EQ(LoadEndsWith("PARLOUR.CTL"), 0);
     EXPECT_EQ(Row(1), "ERROR: Invalid parameter");
     EXPECT_EQ(Door.MaxTime, 5);

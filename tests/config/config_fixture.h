@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         door::DoorStateReset();
         platform::ScreenReset(platform::LocalScreen());
-        platform::LocalScreen().bells = 0;   // ScreenReset leaves the bell count alone
+        platform::LocalScreen().bells = 0;  // ScreenReset leaves the bell count alone
         door::Loader = door::LoaderState{};
         door::SetExitHandler([](int code) { throw ProgramEnded{code}; });
         platform::SetDelayFunction([this](int ms) {

@@ -68,7 +68,7 @@ TEST_F(ConfigTest, CommentsBlankLinesAndOtherKeywordsChangeNothing) {
 
 struct LineCase {
     std::string line;
-    std::string keyword;   // whose field the case looks at
+    std::string keyword;  // whose field the case looks at
     std::string shown;
 };
 
@@ -92,58 +92,40 @@ TEST_P(FirstPassLine, SetsItsFieldAndNoOther) {
 const std::string k40(40, 'n');
 const std::string k90(90, 'b');
 
-INSTANTIATE_TEST_SUITE_P(Keywords, FirstPassLine, ::testing::Values(
-    LineCase{"SYSOPFIRST   Mary  Ann   ", "SYSOPFIRST", "Mary  Ann"},
-    LineCase{"sysopfirst ann", "SYSOPFIRST", "ann"},
-    LineCase{"Sysopfirst " + k40, "SYSOPFIRST", k40.substr(0, 30)},
-    LineCase{"SYSOPFIRST", "SYSOPFIRST", ""},
-    LineCase{"SYSOPFIRST Ann\tLee", "SYSOPFIRST", "Ann\tLee"},
-    LineCase{"SysopLast  Smith ", "SYSOPLAST", "Smith"},
-    LineCase{"SysopLast " + k40, "SYSOPLAST", k40.substr(0, 30)},
-    LineCase{"BBSName The  Board BBS", "BBSNAME", "The  Board BBS"},
-    LineCase{"BBSNAME " + k90, "BBSNAME", k90.substr(0, 70)},
-    LineCase{"BBSTYPE DOORSYS", "BBSTYPE", "11"},
-    LineCase{"BBSTYPE doorsys", "BBSTYPE", "11"},
-    LineCase{"bbstype DoorSys and more words", "BBSTYPE", "11"},
-    LineCase{"BBSTYPE LOCAL", "BBSTYPE", "1"},
-    LineCase{"BBSTYPE wc30", "BBSTYPE", "11"},
-    LineCase{"BBSTYPE 2am", "BBSTYPE", "13"},
-    LineCase{"Status OFF", "STATUS", "false"},
-    LineCase{"status on", "STATUS", "true"},
-    LineCase{"Fossil", "FOSSIL", "true"},
-    LineCase{"Fossil", "XFOSSIL", "true false"},
-    LineCase{"Xfossil", "XFOSSIL", "true true"},
-    LineCase{"LOCKBAUD 19200", "LOCKBAUD", "19200"},
-    LineCase{"LOCKBAUD ", "LOCKBAUD", "0"},
-    LineCase{"LOCKBAUD 19k2", "LOCKBAUD", "0"},
-    LineCase{"LOCKBAUD $1C200", "LOCKBAUD", "115200"},
-    // Word 2 is cut to 80 characters before it is read: 79 zeros and a 1.
-    LineCase{"LOCKBAUD " + std::string(79, '0') + "12", "LOCKBAUD", "1"},
-    LineCase{"PORT1 02E8 4", "PORT1", "2E8h 4"},
-    LineCase{"PORT2 2F8", "PORT2", "2F8h 0"},
-    LineCase{"PORT2", "PORT2", "0h 0"},
-    LineCase{"port3 3e8 5", "PORT3", "3E8h 5"},
-    LineCase{"PORT4 $2E8 3", "PORT4", "0h 3"},
-    LineCase{"PORT4 2E8 $A", "PORT4", "2E8h 10"},
-    LineCase{"PORT1 12345 260", "PORT1", "2345h 4"},
-    LineCase{"PORT1 xyz 4", "PORT1", "0h 4"},
-    LineCase{"Statfore 14", "STATFORE", "14"},
-    LineCase{"Statfore $E", "STATFORE", "14"},
-    LineCase{"Statfore 270", "STATFORE", "14"},
-    LineCase{"Statfore -1", "STATFORE", "255"},
-    LineCase{"Statfore 14\t", "STATFORE", "0"},
-    LineCase{"Statback 4", "STATBACK", "4"},
-    LineCase{"Maxtime 60", "MAXTIME", "60"},
-    LineCase{"Maxtime 70000", "MAXTIME", "4464"},
-    LineCase{"Maxtime -5", "MAXTIME", "-5"},
-    LineCase{"Maxtime 2147483648", "MAXTIME", "0"},
-    LineCase{"MONO", "MONO", "false"},
-    LineCase{"  mono  ", "MONO", "false"},
-    LineCase{"COLOR", "COLOR", "true"},
-    LineCase{"Color1", "COLOR1", "true"},
-    LineCase{"Comport 2", "COMPORT", "2"},
-    LineCase{"Comport 258", "COMPORT", "2"},
-    LineCase{"Pausecode @PAUSE@", "PAUSECODE", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, FirstPassLine,
+    ::testing::Values(
+        LineCase{"SYSOPFIRST   Mary  Ann   ", "SYSOPFIRST", "Mary  Ann"},
+        LineCase{"sysopfirst ann", "SYSOPFIRST", "ann"},
+        LineCase{"Sysopfirst " + k40, "SYSOPFIRST", k40.substr(0, 30)},
+        LineCase{"SYSOPFIRST", "SYSOPFIRST", ""}, LineCase{"SYSOPFIRST Ann\tLee", "SYSOPFIRST", "Ann\tLee"},
+        LineCase{"SysopLast  Smith ", "SYSOPLAST", "Smith"},
+        LineCase{"SysopLast " + k40, "SYSOPLAST", k40.substr(0, 30)},
+        LineCase{"BBSName The  Board BBS", "BBSNAME", "The  Board BBS"},
+        LineCase{"BBSNAME " + k90, "BBSNAME", k90.substr(0, 70)},
+        LineCase{"BBSTYPE DOORSYS", "BBSTYPE", "11"}, LineCase{"BBSTYPE doorsys", "BBSTYPE", "11"},
+        LineCase{"bbstype DoorSys and more words", "BBSTYPE", "11"},
+        LineCase{"BBSTYPE LOCAL", "BBSTYPE", "1"}, LineCase{"BBSTYPE wc30", "BBSTYPE", "11"},
+        LineCase{"BBSTYPE 2am", "BBSTYPE", "13"}, LineCase{"Status OFF", "STATUS", "false"},
+        LineCase{"status on", "STATUS", "true"}, LineCase{"Fossil", "FOSSIL", "true"},
+        LineCase{"Fossil", "XFOSSIL", "true false"}, LineCase{"Xfossil", "XFOSSIL", "true true"},
+        LineCase{"LOCKBAUD 19200", "LOCKBAUD", "19200"}, LineCase{"LOCKBAUD ", "LOCKBAUD", "0"},
+        LineCase{"LOCKBAUD 19k2", "LOCKBAUD", "0"}, LineCase{"LOCKBAUD $1C200", "LOCKBAUD", "115200"},
+        // Word 2 is cut to 80 characters before it is read: 79 zeros and a 1.
+        LineCase{"LOCKBAUD " + std::string(79, '0') + "12", "LOCKBAUD", "1"},
+        LineCase{"PORT1 02E8 4", "PORT1", "2E8h 4"}, LineCase{"PORT2 2F8", "PORT2", "2F8h 0"},
+        LineCase{"PORT2", "PORT2", "0h 0"}, LineCase{"port3 3e8 5", "PORT3", "3E8h 5"},
+        LineCase{"PORT4 $2E8 3", "PORT4", "0h 3"}, LineCase{"PORT4 2E8 $A", "PORT4", "2E8h 10"},
+        LineCase{"PORT1 12345 260", "PORT1", "2345h 4"}, LineCase{"PORT1 xyz 4", "PORT1", "0h 4"},
+        LineCase{"Statfore 14", "STATFORE", "14"}, LineCase{"Statfore $E", "STATFORE", "14"},
+        LineCase{"Statfore 270", "STATFORE", "14"}, LineCase{"Statfore -1", "STATFORE", "255"},
+        LineCase{"Statfore 14\t", "STATFORE", "0"}, LineCase{"Statback 4", "STATBACK", "4"},
+        LineCase{"Maxtime 60", "MAXTIME", "60"}, LineCase{"Maxtime 70000", "MAXTIME", "4464"},
+        LineCase{"Maxtime -5", "MAXTIME", "-5"}, LineCase{"Maxtime 2147483648", "MAXTIME", "0"},
+        LineCase{"MONO", "MONO", "false"}, LineCase{"  mono  ", "MONO", "false"},
+        LineCase{"COLOR", "COLOR", "true"}, LineCase{"Color1", "COLOR1", "true"},
+        LineCase{"Comport 2", "COMPORT", "2"}, LineCase{"Comport 258", "COMPORT", "2"},
+        LineCase{"Pausecode @PAUSE@", "PAUSECODE", ""}));
 
 TEST_F(ConfigTest, EveryTypeNameInAnyCase) {
     for (const door::BbsTypeName& type : door::BbsTypeNames()) {
@@ -223,13 +205,15 @@ TEST_P(LineEndings, EveryLineIsRead) {
     EXPECT_FALSE(door::Door.LocalColour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LineEndings, ::testing::Values(
-    EndingsCase{"CrLf", "MAXTIME 5\r\nSTATFORE 3\r\nMONO\r\n"},
-    EndingsCase{"Lf", "MAXTIME 5\nSTATFORE 3\nMONO\n"},
-    EndingsCase{"Cr", "MAXTIME 5\rSTATFORE 3\rMONO\r"},
-    EndingsCase{"NoFinalEnd", "MAXTIME 5\r\nSTATFORE 3\nMONO"},
-    EndingsCase{"BlankLinesBetween", "\r\n\nMAXTIME 5\r\n\r\n\r\nSTATFORE 3\n\nMONO\r\n\r\n"}),
-    [](const auto& tc) { return tc.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, LineEndings,
+                         ::testing::Values(EndingsCase{"CrLf", "MAXTIME 5\r\nSTATFORE 3\r\nMONO\r\n"},
+                                           EndingsCase{"Lf", "MAXTIME 5\nSTATFORE 3\nMONO\n"},
+                                           EndingsCase{"Cr", "MAXTIME 5\rSTATFORE 3\rMONO\r"},
+                                           EndingsCase{"NoFinalEnd", "MAXTIME 5\r\nSTATFORE 3\nMONO"},
+                                           EndingsCase{
+                                               "BlankLinesBetween",
+                                               "\r\n\nMAXTIME 5\r\n\r\n\r\nSTATFORE 3\n\nMONO\r\n\r\n"}),
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST_F(ConfigTest, LongLineIsCutAt255AndItsRestSkipped) {
     std::string first = "SysopFirst Ann";

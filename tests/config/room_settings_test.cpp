@@ -25,27 +25,31 @@ TEST_P(RoomSettingsRead, Values) {
     EXPECT_EQ(Row(1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RoomSettingsRead, ::testing::Values(
-    RoomCase{"Plain", "SYSSEC 100\r\nEXTRA e:\\chat\\\r\n", 100, "E:\\CHAT\\"},
-    RoomCase{"NoExtra", "SYSSEC 100\r\n", 100, ""},
-    RoomCase{"LowerCaseKeywords", "sysSec 50\r\nextra /dev/shm/chat/\r\n", 50, "/DEV/SHM/CHAT/"},
-    RoomCase{"ExtraKeepsTrailingBlanks", "EXTRA E:\\  \r\nSYSSEC 1\r\n", 1, "E:\\  "},
-    RoomCase{"ExtraAlone", "EXTRA\r\nSYSSEC 1\r\n", 1, ""},
-    // A line starting with the letters counts; its value starts at column 7.
-    RoomCase{"Extras", "SYSSEC 1\r\nEXTRAS /tmp/x\r\n", 1, " /TMP/X"},
-    RoomCase{"LastExtraWins", "EXTRA C:\\\r\nSYSSEC 1\r\nEXTRA D:\\\r\n", 1, "D:\\"},
-    RoomCase{"LastSysSecWins", "SYSSEC x\r\nSYSSEC 20\r\n", 20, ""},
-    RoomCase{"SysSecHex", "SYSSEC $64\r\n", 100, ""},
-    RoomCase{"SysSecNegative", "SYSSEC -1\r\n", -1, ""},
-    RoomCase{"SysSecLow16Bits", "SYSSEC 70000\r\n", 4464, ""},
-    RoomCase{"SysSecLow16BitsSigned", "SYSSEC 40000\r\n", -25536, ""},
-    // The value starts one column after the keyword, whatever stands there.
-    RoomCase{"SysSecWithoutBlank", "SYSSEC123\r\n", 23, ""},
-    RoomCase{"AnyLine", "Sysopfirst Ann\r\nSYSSEC 10\r\nBBSTYPE DOORSYS\r\n", 10, ""},
-    RoomCase{"BulletinLinesPassedOver",
-             "BULLETIN C:\\B.ASC\r\nBULLANSI C:\\B.ANS\r\nSYSSEC 7\r\nBULLERIP C:\\B.RIP\r\n", 7, ""},
-    RoomCase{"LfEndingsNoFinalEnd", "EXTRA /x/\nSYSSEC 9", 9, "/X/"},
-    RoomCase{"CtrlZEnds", "SYSSEC 9\r\n\x1a" "SYSSEC 10\r\n", 9, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoomSettingsRead,
+    ::testing::Values(
+        RoomCase{"Plain", "SYSSEC 100\r\nEXTRA e:\\chat\\\r\n", 100, "E:\\CHAT\\"},
+        RoomCase{"NoExtra", "SYSSEC 100\r\n", 100, ""},
+        RoomCase{"LowerCaseKeywords", "sysSec 50\r\nextra /dev/shm/chat/\r\n", 50, "/DEV/SHM/CHAT/"},
+        RoomCase{"ExtraKeepsTrailingBlanks", "EXTRA E:\\  \r\nSYSSEC 1\r\n", 1, "E:\\  "},
+        RoomCase{"ExtraAlone", "EXTRA\r\nSYSSEC 1\r\n", 1, ""},
+        // A line starting with the letters counts; its value starts at column 7.
+        RoomCase{"Extras", "SYSSEC 1\r\nEXTRAS /tmp/x\r\n", 1, " /TMP/X"},
+        RoomCase{"LastExtraWins", "EXTRA C:\\\r\nSYSSEC 1\r\nEXTRA D:\\\r\n", 1, "D:\\"},
+        RoomCase{"LastSysSecWins", "SYSSEC x\r\nSYSSEC 20\r\n", 20, ""},
+        RoomCase{"SysSecHex", "SYSSEC $64\r\n", 100, ""}, RoomCase{"SysSecNegative", "SYSSEC -1\r\n", -1, ""},
+        RoomCase{"SysSecLow16Bits", "SYSSEC 70000\r\n", 4464, ""},
+        RoomCase{"SysSecLow16BitsSigned", "SYSSEC 40000\r\n", -25536, ""},
+        // The value starts one column after the keyword, whatever stands there.
+        RoomCase{"SysSecWithoutBlank", "SYSSEC123\r\n", 23, ""},
+        RoomCase{"AnyLine", "Sysopfirst Ann\r\nSYSSEC 10\r\nBBSTYPE DOORSYS\r\n", 10, ""},
+        RoomCase{"BulletinLinesPassedOver",
+                 "BULLETIN C:\\B.ASC\r\nBULLANSI C:\\B.ANS\r\nSYSSEC 7\r\nBULLERIP C:\\B.RIP\r\n", 7, ""},
+        RoomCase{"LfEndingsNoFinalEnd", "EXTRA /x/\nSYSSEC 9", 9, "/X/"},
+        RoomCase{"CtrlZEnds",
+                 "SYSSEC 9\r\n\x1a"
+                 "SYSSEC 10\r\n",
+                 9, ""}),
     [](const auto& tc) { return tc.param.name; });
 
 TEST_F(ConfigTest, SecondPassLeavesTheFirstPassFieldsAlone) {
@@ -86,18 +90,19 @@ TEST_P(RoomSettingsFail, TwoPlainLinesAndExitCode1) {
     EXPECT_TRUE(delays_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RoomSettingsFail, ::testing::Values(
-    RoomFailure{"EmptyFile", "", kMissing, kLastLine},
-    RoomFailure{"NoSysSec", "EXTRA E:\\\r\nMAXTIME 5\r\n", kMissing, kLastLine},
-    RoomFailure{"OnlyComments", ";SYSSEC 100\r\n;MONO\r\n ;x\r\n", kMissing, kLastLine},
-    RoomFailure{"IndentedSysSec", " SYSSEC 100\r\n", kMissing, kLastLine},
-    RoomFailure{"TrailingBlank", "SYSSEC 100 \r\n", kNotNumber, kLastLine},
-    RoomFailure{"EmptyValue", "SYSSEC \r\n", kNotNumber, kLastLine},
-    RoomFailure{"KeywordAlone", "SYSSEC\r\n", kNotNumber, kLastLine},
-    RoomFailure{"Word", "SYSSEC high\r\n", kNotNumber, kLastLine},
-    RoomFailure{"Tab", "SYSSEC 100\t\r\n", kNotNumber, kLastLine},
-    RoomFailure{"Overflow", "SYSSEC 2147483648\r\n", kNotNumber, kLastLine},
-    RoomFailure{"LastIsBad", "SYSSEC 20\r\nSYSSEC x\r\n", kNotNumber, kLastLine}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoomSettingsFail,
+    ::testing::Values(RoomFailure{"EmptyFile", "", kMissing, kLastLine},
+                      RoomFailure{"NoSysSec", "EXTRA E:\\\r\nMAXTIME 5\r\n", kMissing, kLastLine},
+                      RoomFailure{"OnlyComments", ";SYSSEC 100\r\n;MONO\r\n ;x\r\n", kMissing, kLastLine},
+                      RoomFailure{"IndentedSysSec", " SYSSEC 100\r\n", kMissing, kLastLine},
+                      RoomFailure{"TrailingBlank", "SYSSEC 100 \r\n", kNotNumber, kLastLine},
+                      RoomFailure{"EmptyValue", "SYSSEC \r\n", kNotNumber, kLastLine},
+                      RoomFailure{"KeywordAlone", "SYSSEC\r\n", kNotNumber, kLastLine},
+                      RoomFailure{"Word", "SYSSEC high\r\n", kNotNumber, kLastLine},
+                      RoomFailure{"Tab", "SYSSEC 100\t\r\n", kNotNumber, kLastLine},
+                      RoomFailure{"Overflow", "SYSSEC 2147483648\r\n", kNotNumber, kLastLine},
+                      RoomFailure{"LastIsBad", "SYSSEC 20\r\nSYSSEC x\r\n", kNotNumber, kLastLine}),
     [](const auto& tc) { return tc.param.name; });
 
 // With only the fallback file there is no file for the chat room's own lines.

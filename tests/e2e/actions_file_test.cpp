@@ -13,7 +13,8 @@ namespace {
 
 std::vector<ActionSpec> Numbered(int n) {
     std::vector<ActionSpec> records;
-    for (int i = 1; i <= n; ++i) records.push_back({"0", "Act " + std::to_string(i), "Acts " + std::to_string(i)});
+    for (int i = 1; i <= n; ++i)
+        records.push_back({"0", "Act " + std::to_string(i), "Acts " + std::to_string(i)});
     return records;
 }
 
@@ -25,7 +26,7 @@ std::vector<std::string> NumberedNames(int n) {
 
 struct OddFile {
     const char* name;
-    std::optional<std::string> file;  // none: no "actions.dat" at all
+    std::optional<std::string> file;   // none: no "actions.dat" at all
     std::vector<std::string> entries;  // the menu names shown, code page 437
 };
 
@@ -57,8 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     , OddActionsFile,
     testing::Values(OddFile{"Missing", std::nullopt, {}}, OddFile{"Empty", "", {}},
                     OddFile{"CutInTheMiddleOfARecord",
-                            ActionsFile({{"0", "Wave", "Waves"}}) + "0\r\nHalf\r\nHalf a sent", {"Wave", "Half"}},
-                    OddFile{"TwentyRecordsKeepTheFirstThirteen", ActionsFile(Numbered(20)), NumberedNames(13)},
+                            ActionsFile({{"0", "Wave", "Waves"}}) + "0\r\nHalf\r\nHalf a sent",
+                            {"Wave", "Half"}},
+                    OddFile{"TwentyRecordsKeepTheFirstThirteen", ActionsFile(Numbered(20)),
+                            NumberedNames(13)},
                     OddFile{"HundredKilobyteLines",
                             DosLines({"0", Huge(), Huge(), "NONE", "0", "Next", "n", "NONE"}),
                             {std::string(14, 'x'), "Next"}},

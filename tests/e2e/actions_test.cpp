@@ -54,8 +54,9 @@ protected:
                        Cells(caller.screen, top, 2, 3) == "  ";
             });
             ok = ok && passed;
-            if (!passed) ADD_FAILURE() << "the \"/?\" line did not pass on node " << viewer.Caller().node << "\n"
-                                   << viewer.Door().Dump();
+            if (!passed)
+                ADD_FAILURE() << "the \"/?\" line did not pass on node " << viewer.Caller().node << "\n"
+                              << viewer.Door().Dump();
         }
         return ok;
     }
@@ -188,15 +189,18 @@ TEST_F(Actions, APictureActionInARoomOfTwoShowsThePictureOnBothScreens) {
     // The sender shows its own picture file in its window; the receiver the
     // shared copy in the chat directory, in the sender's window.
     EXPECT_TRUE(a.Door().WaitFor([](const Terminal& caller, const Terminal&) {
-        return caller.screen.Find("A RED ROSE") == ScreenPos{1, 13} && caller.screen.Find("---{@") == ScreenPos{4, 14};
+        return caller.screen.Find("A RED ROSE") == ScreenPos{1, 13} &&
+               caller.screen.Find("---{@") == ScreenPos{4, 14};
     })) << a.Door().Dump();
     EXPECT_TRUE(b.Door().WaitFor([](const Terminal& caller, const Terminal&) {
-        return caller.screen.Find("A RED ROSE") == ScreenPos{1, 2} && caller.screen.Find("---{@") == ScreenPos{4, 3};
+        return caller.screen.Find("A RED ROSE") == ScreenPos{1, 2} &&
+               caller.screen.Find("---{@") == ScreenPos{4, 3};
     })) << b.Door().Dump();
     EXPECT_EQ(chat_.ReadFile("WAIT.ANS").value_or("(none)"), kRosePicture);
     for (auto& viewer : nodes_)
-        EXPECT_FALSE(Now(*viewer, [](const Terminal& c, const Terminal&) { return BoxShown(c.screen) || MenuShown(c.screen); }))
-            << viewer->Door().Dump();
+        EXPECT_FALSE(Now(*viewer, [](const Terminal& c, const Terminal&) {
+            return BoxShown(c.screen) || MenuShown(c.screen);
+        })) << viewer->Door().Dump();
 
     // Typing goes on on the window's last line, on both screens.
     ASSERT_TRUE(Delivers(a, b, 2, "after"));

@@ -117,28 +117,60 @@ const char* const kLevelNotNumber[] = {"The sysop Security level must be a numbe
 INSTANTIATE_TEST_SUITE_P(
     Errors, DoorConfig,
     testing::Values(
-        ConfigCase{"NoControlFile", {"-"}, {}, true, {},
-                   {"ERROR: Configuration file, PARLOUR.CTL, is missing!"}, 0},
-        ConfigCase{"InvalidBbsType", With(Usual(), "BBSTYPE NOSUCHBBS"), {}, true, {},
-                   {"ERROR: Invalid parameter"}, 0},
-        ConfigCase{"InvalidStatus", With(Usual(), "STATUS MAYBE"), {}, true, {},
-                   {"ERROR: Invalid parameter"}, 0},
-        ConfigCase{"MissingDropFile", Usual(), {}, false, {},
-                   {"Opening \"DOOR.SYS\".", "ERROR: Cannot load DOOR.SYS"}, 0},
-        ConfigCase{"NoSysSec", WithoutLine("SYSSEC", Usual()), {}, true, {},
-                   {kNoLevel[0], kNoLevel[1]}, 1},
-        ConfigCase{"SysSecNotANumber", With(WithoutLine("SYSSEC", Usual()), "SYSSEC high"), {}, true, {},
-                   {kLevelNotNumber[0], kLevelNotNumber[1]}, 1},
+        ConfigCase{
+            "NoControlFile", {"-"}, {}, true, {}, {"ERROR: Configuration file, PARLOUR.CTL, is missing!"}, 0},
+        ConfigCase{"InvalidBbsType",
+                   With(Usual(), "BBSTYPE NOSUCHBBS"),
+                   {},
+                   true,
+                   {},
+                   {"ERROR: Invalid parameter"},
+                   0},
+        ConfigCase{
+            "InvalidStatus", With(Usual(), "STATUS MAYBE"), {}, true, {}, {"ERROR: Invalid parameter"}, 0},
+        ConfigCase{"MissingDropFile",
+                   Usual(),
+                   {},
+                   false,
+                   {},
+                   {"Opening \"DOOR.SYS\".", "ERROR: Cannot load DOOR.SYS"},
+                   0},
+        ConfigCase{"NoSysSec", WithoutLine("SYSSEC", Usual()), {}, true, {}, {kNoLevel[0], kNoLevel[1]}, 1},
+        ConfigCase{"SysSecNotANumber",
+                   With(WithoutLine("SYSSEC", Usual()), "SYSSEC high"),
+                   {},
+                   true,
+                   {},
+                   {kLevelNotNumber[0], kLevelNotNumber[1]},
+                   1},
         // The first pass gets by with the fallback; the chat room needs its own file.
-        ConfigCase{"OnlyTheFallbackFile", {"-"}, Usual(), true, {},
+        ConfigCase{"OnlyTheFallbackFile",
+                   {"-"},
+                   Usual(),
+                   true,
+                   {},
                    {"Configuration file, PARLOUR.CTL, is missing: the chat room",
                     "needs its SYSSEC (sysop security level) and EXTRA (chat directory) lines."},
                    1},
-        ConfigCase{"ChatDirMissing", Usual("$MISSING"), {}, true, {},
-                   {"(EXTRA line of PARLOUR.CTL) does not exist."}, 1},
-        ConfigCase{"ChatDirWithoutSlash", Usual("/dev/shm"), {}, true, {},
-                   {"The chat directory /DEV/SHM (EXTRA line of PARLOUR.CTL) must end in \\ or /."}, 1},
-        ConfigCase{"UnmappedDrive", Usual("E:\\"), {}, true, {},
+        ConfigCase{"ChatDirMissing",
+                   Usual("$MISSING"),
+                   {},
+                   true,
+                   {},
+                   {"(EXTRA line of PARLOUR.CTL) does not exist."},
+                   1},
+        ConfigCase{"ChatDirWithoutSlash",
+                   Usual("/dev/shm"),
+                   {},
+                   true,
+                   {},
+                   {"The chat directory /DEV/SHM (EXTRA line of PARLOUR.CTL) must end in \\ or /."},
+                   1},
+        ConfigCase{"UnmappedDrive",
+                   Usual("E:\\"),
+                   {},
+                   true,
+                   {},
                    {"The chat directory E:\\ cannot be used: drive E: is not mapped to a directory "
                     "(set PARLOUR_DRIVE_E)."},
                    1}),
@@ -153,7 +185,8 @@ TEST(DoorConfigChatDir, AChatDirectoryThatCannotBeWrittenIsRefused) {
     chmod(chat.Path().c_str(), 0700);
     ASSERT_TRUE(status) << node.Door().Dump();
     EXPECT_EQ(*status, (ExitStatus{1, 0}));
-    EXPECT_TRUE(EverShown(node.Door().Bytes(Side::kConsole), "(EXTRA line of PARLOUR.CTL) cannot be written."))
+    EXPECT_TRUE(
+        EverShown(node.Door().Bytes(Side::kConsole), "(EXTRA line of PARLOUR.CTL) cannot be written."))
         << node.Door().Dump();
 }
 
@@ -165,8 +198,9 @@ TEST(DoorConfigChatDir, AMappedDriveLetterIsTheChatDirectory) {
     TempDir unused = MakeChatDir();
     ChatNode node(unused, {}, {"EXTRA E:\\"}, options);
     ASSERT_TRUE(node.EnterRoom());
-    EXPECT_TRUE(node.Door().WaitFor([&](const Terminal&, const Terminal&) { return chat.Exists("ONNOW1.DAT"); }))
-        << node.Door().Dump();
+    EXPECT_TRUE(node.Door().WaitFor([&](const Terminal&, const Terminal&) {
+        return chat.Exists("ONNOW1.DAT");
+    })) << node.Door().Dump();
     EXPECT_EQ(unused.List(), std::vector<std::string>{});
     node.Type("/x\r");
     ASSERT_TRUE(node.Door().WaitText(Side::kCaller, "GOODBYE PAGE")) << node.Door().Dump();

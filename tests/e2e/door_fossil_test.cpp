@@ -68,8 +68,8 @@ TEST_P(DoorFossil, WithoutAConsoleNothingLocalReachesTheCaller) {
     EXPECT_FALSE(chat_.Exists("ONNOW1.DAT"));
 
     std::string caller = door.Bytes(Side::kCaller);
-    for (const char* local : {"Opening \"DOOR.SYS\".", "Checking for RIP", "Dos 5.0+ Detected",
-                              "ALICE SMITH", "- Node 1", "CLEANING UP", "\x1b[?25h", "\x1b[?7"})
+    for (const char* local : {"Opening \"DOOR.SYS\".", "Checking for RIP", "Dos 5.0+ Detected", "ALICE SMITH",
+                              "- Node 1", "CLEANING UP", "\x1b[?25h", "\x1b[?7"})
         EXPECT_EQ(caller.find(local), std::string::npos) << "\"" << Escaped(local) << "\" reached the caller";
     // The sysop's messages go to standard error as plain lines instead.
     std::string log = door.Bytes(Side::kConsole);

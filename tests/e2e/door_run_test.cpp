@@ -271,8 +271,7 @@ TEST_P(DoorSignal, EndsTheRunWithTheCleanUpAndExitCodeZero) {
     EXPECT_FALSE(chat_.Exists("ONNOW1.DAT"));
     std::string console = door.Bytes(Side::kConsole);
     EXPECT_TRUE(EverShown(console, "CLEANING UP...  CLEANING PORT :")) << door.Dump();
-    EXPECT_EQ(EverShown(console, "Carrier Dropped, returning to BBS."), c.carrierMessage)
-        << door.Dump();
+    EXPECT_EQ(EverShown(console, "Carrier Dropped, returning to BBS."), c.carrierMessage) << door.Dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, DoorSignal,

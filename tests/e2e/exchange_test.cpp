@@ -41,7 +41,8 @@ void ExpectSameEverywhere(std::vector<std::unique_ptr<ChatNode>>& nodes, ChatNod
             return rows == expected;
         });
         EXPECT_TRUE(same) << "on node " << viewer->Caller().node << ": " << testing::PrintToString(rows)
-                          << "\n" << viewer->Door().Dump();
+                          << "\n"
+                          << viewer->Door().Dump();
     }
 }
 
@@ -62,7 +63,8 @@ TEST_F(Exchange, TypingAppearsInTheTypistsWindowInItsColourOnEveryScreen) {
         int window = 0;
         RoomLayout layout = LayoutFor(3);
         for (size_t w = 0; w < 3; ++w)
-            if (pos->row >= layout.windowTops[w] && pos->row < layout.windowTops[w] + 6) window = static_cast<int>(w + 1);
+            if (pos->row >= layout.windowTops[w] && pos->row < layout.windowTops[w] + 6)
+                window = static_cast<int>(w + 1);
         ScreenCell cell = viewer->Door().Cell(Side::kCaller, pos->col, pos->row);
         EXPECT_EQ(MeantForeground(cell), 10 + window) << "on node " << viewer->Caller().node;
     }

@@ -81,13 +81,15 @@ protected:
         RoomLayout layout = LayoutFor(people);
         bool ok = node.Door().WaitFor([&](const Terminal& caller, const Terminal&) {
             const VtermScreen& s = caller.screen;
-            if (s.RowText(layout.ownLabelRow).find("[" + node.FirstName() + "]") == std::string::npos) return false;
+            if (s.RowText(layout.ownLabelRow).find("[" + node.FirstName() + "]") == std::string::npos)
+                return false;
             for (const std::string& name : others)
                 if (WindowLabelled(s, people, name) == 0) return false;
             return true;
         });
-        if (!ok) ADD_FAILURE() << "node " << node.Caller().node << " does not show " << people << " people\n"
-                               << node.Door().Dump();
+        if (!ok)
+            ADD_FAILURE() << "node " << node.Caller().node << " does not show " << people << " people\n"
+                          << node.Door().Dump();
         return ok;
     }
 
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, BadPresenceFile,
     testing::Values(PresenceCase{"Empty", ""}, PresenceCase{"EveryByte", EveryByte(4096)},
                     PresenceCase{"OneLongLine", OneLongLine(300 * 1024)},
-                    PresenceCase{"Megabytes", ManyLines("ZED on node 9\r\n10\r\n", 200000, "junk line %08d")}),
+                    PresenceCase{"Megabytes",
+                                 ManyLines("ZED on node 9\r\n10\r\n", 200000, "junk line %08d")}),
     [](const testing::TestParamInfo<PresenceCase>& param) { return std::string(param.param.what); });
 
 // A node plays node 9 through its mailbox to Alice with every byte value in
@@ -176,7 +179,9 @@ TEST_F(RoomFiles, AMailboxHoldingAnyByte) {
 enum class MailboxKind { kDirectory, kEmpty, kMegabytes };
 
 void PrintTo(MailboxKind kind, std::ostream* out) {
-    *out << (kind == MailboxKind::kDirectory ? "directory" : kind == MailboxKind::kEmpty ? "empty" : "megabytes");
+    *out << (kind == MailboxKind::kDirectory ? "directory"
+             : kind == MailboxKind::kEmpty   ? "empty"
+                                             : "megabytes");
 }
 
 class BadMailboxes : public RoomFiles, public testing::WithParamInterface<MailboxKind> {};
@@ -217,7 +222,8 @@ TEST_P(BadMailboxes, LeaveTheOthersExchanging) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadMailboxes,
-                         testing::Values(MailboxKind::kDirectory, MailboxKind::kEmpty, MailboxKind::kMegabytes),
+                         testing::Values(MailboxKind::kDirectory, MailboxKind::kEmpty,
+                                         MailboxKind::kMegabytes),
                          [](const testing::TestParamInfo<MailboxKind>& param) {
                              return std::string(param.param == MailboxKind::kDirectory ? "Directory"
                                                 : param.param == MailboxKind::kEmpty   ? "Empty"
@@ -235,14 +241,17 @@ TEST_F(RoomFiles, AHistoryFileOfTenThousandLines) {
     zed.Arrive();
 
     // Three people: six lines a window, so lines 7 to 12 of the twelve read.
-    const std::vector<std::string> expected = {"history line 00007", "history line 00008", "history line 00009",
-                "history line 00010", "history line 00011", "history line 00012"};
+    const std::vector<std::string> expected = {"history line 00007", "history line 00008",
+                                               "history line 00009", "history line 00010",
+                                               "history line 00011", "history line 00012"};
     for (ChatNode* n : {a_, b_}) {
         std::vector<std::string> rows;
         EXPECT_TRUE(n->Door().WaitFor([&](const Terminal& caller, const Terminal&) {
             rows = WindowRows(caller.screen, 3, zed.PresenceLine());
             return rows == expected;
-        })) << testing::PrintToString(rows) << "\n" << n->Door().Dump();
+        })) << testing::PrintToString(rows)
+            << "\n"
+            << n->Door().Dump();
     }
     EXPECT_TRUE(WaitGone("DB1.9"));
     EXPECT_TRUE(WaitGone("DB2.9"));
@@ -271,7 +280,8 @@ TEST_F(RoomFiles, CrashedNodesStayInTheRoomAndTheOthersGoOn) {
     size_t bMark = b_->Door().Mark(Side::kCaller);
     std::string all;
     for (int line = 1; line <= 14; ++line) {
-        std::string text = "line " + std::to_string(line) + " " + std::string(50, static_cast<char>('a' + line));
+        std::string text =
+            "line " + std::to_string(line) + " " + std::string(50, static_cast<char>('a' + line));
         ASSERT_TRUE(Shown(*a_, {a_, b_}, 4, text));
         a_->Type("\r");
         all += text;

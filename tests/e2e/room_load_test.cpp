@@ -14,7 +14,7 @@ using namespace support;
 namespace {
 
 constexpr int kPeople = 4;
-constexpr int kLinesEach = 36;    // 63 characters each: about 2,300 per node
+constexpr int kLinesEach = 36;  // 63 characters each: about 2,300 per node
 constexpr int kWordsPerLine = 8;
 // A typist types line k only when every other screen shows its line
 // k - kAhead: at most three lines (under 200 characters) wait in one outgoing

@@ -71,8 +71,9 @@ TEST_P(RoomTime, TheLowEightBitsOfTheMinutesLeftDecide) {
     ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "Press ENTER to chat")) << a.Door().Dump();
     a.Type("\r");
     ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "YOUR TIME IS UP")) << a.Door().Dump();
-    EXPECT_TRUE(a.Door().WaitFor([&](const Terminal&, const Terminal&) { return !chat_.Exists("ONNOW1.DAT"); }))
-        << "the presence file stays";
+    EXPECT_TRUE(a.Door().WaitFor([&](const Terminal&, const Terminal&) {
+        return !chat_.Exists("ONNOW1.DAT");
+    })) << "the presence file stays";
     // The wait for a key after "time.clr" ends by itself (5001 polls).
     ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "GOODBYE PAGE", milliseconds(120000))) << a.Door().Dump();
     std::string bytes = a.Door().Bytes(Side::kCaller);

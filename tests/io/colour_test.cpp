@@ -14,10 +14,10 @@ namespace {
 enum class Op { Fore, Back, Both };
 
 struct ColourCase {
-    int fore, back;        // what the terminal shows before
+    int fore, back;  // what the terminal shows before
     Op op;
-    int a, b;              // the request
-    const char* bytes;     // what must be sent
+    int a, b;           // the request
+    const char* bytes;  // what must be sent
     int foreAfter, backAfter;
 };
 
@@ -83,8 +83,8 @@ TEST(ColourChanges, SendOnlyWhatTheTerminalNeeds) {
         Door.CurFore = static_cast<uint8_t>(c.fore);
         Door.CurBack = static_cast<uint8_t>(c.back);
         Apply(c.op, c.a, c.b);
-        SCOPED_TRACE(testing::Message() << "from " << c.fore << " on " << c.back << " request "
-                                        << c.a << "," << c.b);
+        SCOPED_TRACE(testing::Message()
+                     << "from " << c.fore << " on " << c.back << " request " << c.a << "," << c.b);
         EXPECT_EQ(caller->TakeSent(), c.bytes);
         EXPECT_EQ(Door.CurFore, c.foreAfter);
         EXPECT_EQ(Door.CurBack, c.backAfter);
@@ -132,8 +132,10 @@ std::vector<std::pair<std::string, int>> LocalRuns(int row, int fromCol, int toC
     for (int c = fromCol; c <= toCol; ++c) {
         int fg = platform::ScreenAttr(s, c, row) & 0x0F;
         char ch = static_cast<char>(platform::ScreenChar(s, c, row));
-        if (runs.empty() || runs.back().second != fg) runs.push_back({std::string(1, ch), fg});
-        else runs.back().first += ch;
+        if (runs.empty() || runs.back().second != fg)
+            runs.push_back({std::string(1, ch), fg});
+        else
+            runs.back().first += ch;
     }
     return runs;
 }
@@ -173,8 +175,7 @@ TEST(ShadedText, QuartersInTheirColours) {
 TEST(ShadedText, CallerGetsTheSameColours) {
     auto caller = testing_support::FreshDoor();
     door::SendShaded(0, "~Hello World!", 4);
-    EXPECT_EQ(caller->TakeSent(),
-              "\x1b[31mHel\x1b[1;31mlo \x1b[0mWorl\x1b[1;37md!");
+    EXPECT_EQ(caller->TakeSent(), "\x1b[31mHel\x1b[1;31mlo \x1b[0mWorl\x1b[1;37md!");
 }
 
 }  // namespace

@@ -42,31 +42,148 @@ std::string Lower(std::string text) {
 // ---- Files as the boards write them ----
 
 std::vector<std::string> DoorSys52() {
-    return {"COM2:", "19200", "8", "1", "19200", "Y", "Y", "Y", "Y", "Ann Van Dyke",
-            "Lewisville, Tx.", "214 221-7814", "214 221-7814", "PASSWORD", "110", "1456", "03/14/94",
-            "7560", "126", "GR", "23", "Y", "1,2,3,4,5,6,7", "7", "01/01/99", "1", "Z", "0", "0", "0",
-            "999999", "10/22/68", "C:\\GAP\\MAIN", "C:\\GAP\\GEN", "Norvel", "Annie", "00:05", "Y", "N",
-            "Y", "14", "0", "03/14/94", "10:05", "09:47", "32768", "0", "100", "20", "Regular caller",
-            "0", "12"};
+    return {"COM2:",
+            "19200",
+            "8",
+            "1",
+            "19200",
+            "Y",
+            "Y",
+            "Y",
+            "Y",
+            "Ann Van Dyke",
+            "Lewisville, Tx.",
+            "214 221-7814",
+            "214 221-7814",
+            "PASSWORD",
+            "110",
+            "1456",
+            "03/14/94",
+            "7560",
+            "126",
+            "GR",
+            "23",
+            "Y",
+            "1,2,3,4,5,6,7",
+            "7",
+            "01/01/99",
+            "1",
+            "Z",
+            "0",
+            "0",
+            "0",
+            "999999",
+            "10/22/68",
+            "C:\\GAP\\MAIN",
+            "C:\\GAP\\GEN",
+            "Norvel",
+            "Annie",
+            "00:05",
+            "Y",
+            "N",
+            "Y",
+            "14",
+            "0",
+            "03/14/94",
+            "10:05",
+            "09:47",
+            "32768",
+            "0",
+            "100",
+            "20",
+            "Regular caller",
+            "0",
+            "12"};
 }
 
 std::vector<std::string> Dorinfo13(std::string graphics) {
-    return {"ZENKOR CLASS BBS", "NORVEL", "QUILLAN", "COM2", "19200 BAUD,N,8,1", "0", "ANN", "VAN DYKE",
-            "LEWISVILLE, TX", std::move(graphics), "100", "45", "-1"};
+    return {"ZENKOR CLASS BBS",
+            "NORVEL",
+            "QUILLAN",
+            "COM2",
+            "19200 BAUD,N,8,1",
+            "0",
+            "ANN",
+            "VAN DYKE",
+            "LEWISVILLE, TX",
+            std::move(graphics),
+            "100",
+            "45",
+            "-1"};
 }
 
 std::vector<std::string> Chain32() {
-    return {"17", "ANN VAN DYKE", "Ann Van Dyke", "", "31", "F", "   1234.00", "03/14/94", "80", "25",
-            "100", "0", "0", "1", "1", "  2700.00", "C:\\WWIV\\GFILES\\", "C:\\WWIV\\DATA\\", "940314.LOG",
-            "19200", "2", "Zenkor Class BBS", "Norvel Quillan", "36000", "120", "0", "0", "0", "0", "8N1",
-            "38400", "1"};
+    return {"17",
+            "ANN VAN DYKE",
+            "Ann Van Dyke",
+            "",
+            "31",
+            "F",
+            "   1234.00",
+            "03/14/94",
+            "80",
+            "25",
+            "100",
+            "0",
+            "0",
+            "1",
+            "1",
+            "  2700.00",
+            "C:\\WWIV\\GFILES\\",
+            "C:\\WWIV\\DATA\\",
+            "940314.LOG",
+            "19200",
+            "2",
+            "Zenkor Class BBS",
+            "Norvel Quillan",
+            "36000",
+            "120",
+            "0",
+            "0",
+            "0",
+            "0",
+            "8N1",
+            "38400",
+            "1"};
 }
 
 std::vector<std::string> Callinfo36() {
-    return {"ANN VAN DYKE", "4", "Lewisville, TX", "100", "52", "COLOR", "SECRET", "17", "0", "10:05",
-            "10:05 03/14/94", "ABCDEFGHIJKLMNOYZ", "0", "100", "0", "1024", "214-221-7814", "03/14/94 10:05",
-            "EXPERT", "Zmodem", "03/01/94", "190", "23", "808", "0", "2", "8", "REMOTE", "COM2", "10/22/68",
-            "19200", "FALSE", "MNP/ARQ", "03/14/94 10:57", "1", "0"};
+    return {"ANN VAN DYKE",
+            "4",
+            "Lewisville, TX",
+            "100",
+            "52",
+            "COLOR",
+            "SECRET",
+            "17",
+            "0",
+            "10:05",
+            "10:05 03/14/94",
+            "ABCDEFGHIJKLMNOYZ",
+            "0",
+            "100",
+            "0",
+            "1024",
+            "214-221-7814",
+            "03/14/94 10:05",
+            "EXPERT",
+            "Zmodem",
+            "03/01/94",
+            "190",
+            "23",
+            "808",
+            "0",
+            "2",
+            "8",
+            "REMOTE",
+            "COM2",
+            "10/22/68",
+            "19200",
+            "FALSE",
+            "MNP/ARQ",
+            "03/14/94 10:57",
+            "1",
+            "0"};
 }
 
 std::vector<std::string> InfoBbs() {
@@ -74,20 +191,82 @@ std::vector<std::string> InfoBbs() {
 }
 
 std::vector<std::string> Sfdoors32() {
-    return {"17", "ANN VAN DYKE", "SECRET", "ANN", "19200", "2", "52", "36300", "C:\\SF\\", "TRUE", "100",
-            "3", "40", "60", "36000", "0", "FALSE", "FALSE", "FALSE", "38400", "TRUE", "1", "2", "1", "20",
-            "0", "1048576", "0", "300", "2000", "214-221-7814", "Lewisville, TX"};
+    return {"17",
+            "ANN VAN DYKE",
+            "SECRET",
+            "ANN",
+            "19200",
+            "2",
+            "52",
+            "36300",
+            "C:\\SF\\",
+            "TRUE",
+            "100",
+            "3",
+            "40",
+            "60",
+            "36000",
+            "0",
+            "FALSE",
+            "FALSE",
+            "FALSE",
+            "38400",
+            "TRUE",
+            "1",
+            "2",
+            "1",
+            "20",
+            "0",
+            "1048576",
+            "0",
+            "300",
+            "2000",
+            "214-221-7814",
+            "Lewisville, TX"};
 }
 
 std::vector<std::string> Jumper17() {
-    return {"Zenkor Class BBS", "Norvel Quillan", "ANNIE", "17", "Ann", "Van Dyke", "Lewisville, TX", "52",
-            "2", "2400", "0", "FALSE", "FALSE", "TRUE", "TRUE", "TRUE", "FALSE"};
+    return {"Zenkor Class BBS",
+            "Norvel Quillan",
+            "ANNIE",
+            "17",
+            "Ann",
+            "Van Dyke",
+            "Lewisville, TX",
+            "52",
+            "2",
+            "2400",
+            "0",
+            "FALSE",
+            "FALSE",
+            "TRUE",
+            "TRUE",
+            "TRUE",
+            "FALSE"};
 }
 
 std::vector<std::string> Tribbs21() {
-    return {"17", "Ann Van Dyke", "SECRET", "100", "Y", "Y", "52", "214-221-7814", "Lewisville, TX",
-            "10/22/68", "2", "2", "2400", "38400", "Y", "Y", "Y", "Zenkor Class BBS", "Norvel Quillan",
-            "Annie", "N"};
+    return {"17",
+            "Ann Van Dyke",
+            "SECRET",
+            "100",
+            "Y",
+            "Y",
+            "52",
+            "214-221-7814",
+            "Lewisville, TX",
+            "10/22/68",
+            "2",
+            "2",
+            "2400",
+            "38400",
+            "Y",
+            "Y",
+            "Y",
+            "Zenkor Class BBS",
+            "Norvel Quillan",
+            "Annie",
+            "N"};
 }
 
 // A 128-byte record, blank-filled, with fields put at their offsets.
@@ -247,7 +426,11 @@ std::vector<TextCase> TextCases() {
     return {
         {"DOOR.SYS", 11, "DOOR.SYS", DoorSys52(), {"ANN", "VANDYKE", 110, 126, 2, 19200, false, 3}},
         {"RBBS DORINFO", 7, "DORINFO1.DEF", Dorinfo13("2"), {"ANN", "VAN DYKE", 100, 45, 2, 19200, false, 3}},
-        {"QUICK DORINFO", 3, "DORINFO1.DEF", Dorinfo13("1"), {"ANN", "VAN DYKE", 100, 45, 2, 19200, false, 3}},
+        {"QUICK DORINFO",
+         3,
+         "DORINFO1.DEF",
+         Dorinfo13("1"),
+         {"ANN", "VAN DYKE", 100, 45, 2, 19200, false, 3}},
         {"CHAIN.TXT", 5, "CHAIN.TXT", Chain32(), {"ANN", "VANDYKE", 100, 45, 2, 19200, false, 3}},
         {"CALLINFO.BBS", 9, "CALLINFO.BBS", Callinfo36(), {"ANN", "VANDYKE", 100, 52, 2, 19200, false, 3}},
         {"INFO.BBS", 8, "INFO.BBS", InfoBbs(), {"ANN", "VANDYKE", 100, 52, 2, 19200, false, 3}},
@@ -286,7 +469,12 @@ TEST_F(DropFileTest, ChainTxtAlsoGivesTheBoardAndTheSysop) {
 }
 
 TEST_F(DropFileTest, OpeningLinesGoToTheLocalConsole) {
-    struct Case { int type; const char* file; std::vector<std::string> lines; const char* opening; };
+    struct Case {
+        int type;
+        const char* file;
+        std::vector<std::string> lines;
+        const char* opening;
+    };
     const Case cases[] = {
         {11, "DOOR.SYS", DoorSys52(), "Opening \"DOOR.SYS\"."},
         {5, "CHAIN.TXT", Chain32(), "Opening file \"Chain.txt\""},
@@ -319,7 +507,10 @@ TEST_F(DropFileTest, DoorSysComZeroIsALocalRun) {
 }
 
 TEST_F(DropFileTest, DoorSysGraphicsWords) {
-    struct Case { const char* word; int graphics; };
+    struct Case {
+        const char* word;
+        int graphics;
+    };
     const Case cases[] = {{"GR", 3}, {"RIP", 5}, {"NG", 1}, {"gr", 1}, {"", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -364,7 +555,15 @@ TEST_F(DropFileTest, DorinfoIsNamedAfterTheNode) {
 }
 
 TEST_F(DropFileTest, DorinfoPortRateAndTrimming) {
-    struct Case { const char* port; const char* rate; const char* level; int wantPort; uint32_t wantRate; bool local; int wantLevel; };
+    struct Case {
+        const char* port;
+        const char* rate;
+        const char* level;
+        int wantPort;
+        uint32_t wantRate;
+        bool local;
+        int wantLevel;
+    };
     const Case cases[] = {
         {"COM1", "2400 BAUD,N,8,1", "100", 1, 2400, false, 100},
         {"COM2", " 38400 BAUD,N,8,1", " 100  ", 2, 38400, false, 100},
@@ -392,10 +591,12 @@ TEST_F(DropFileTest, DorinfoPortRateAndTrimming) {
 }
 
 TEST_F(DropFileTest, ChainTxtSecondsLeftWithOrWithoutAFraction) {
-    struct Case { const char* seconds; int minutes; };
-    const Case cases[] = {{"3600.00", 60}, {"  2700.00", 45}, {"2700", 45}, {"59.99", 0},
-                          {"119", 1},      {"-120.00", -2},   {"abc", 0},  {"12.3x", 0},
-                          {"", 0},         {"$E10", 0}};
+    struct Case {
+        const char* seconds;
+        int minutes;
+    };
+    const Case cases[] = {{"3600.00", 60}, {"  2700.00", 45}, {"2700", 45}, {"59.99", 0}, {"119", 1},
+                          {"-120.00", -2}, {"abc", 0},        {"12.3x", 0}, {"", 0},      {"$E10", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         FreshRun();
@@ -418,7 +619,10 @@ TEST_F(DropFileTest, ChainTxtLocalAndPlainFlags) {
 }
 
 TEST_F(DropFileTest, CallinfoPortWithOrWithoutCom) {
-    struct Case { const char* port; int want; };
+    struct Case {
+        const char* port;
+        int want;
+    };
     const Case cases[] = {{"COM2", 2}, {"2", 2}, {"COM0", 0}, {"com3", 3}, {"COM", 0}, {"X", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
@@ -451,8 +655,8 @@ TEST_F(DropFileTest, InfoBbsNameIsTakenFromTheFirst25Characters) {
     Read(8);
     EXPECT_EQ(Door.FirstName, "ANNABELLE");
     EXPECT_EQ(Door.LastName, "VANDYKE-SMITHE");
-    EXPECT_TRUE(Door.LocalMode);        // upper-cased before the comparison
-    EXPECT_EQ(Door.GraphicsMode, 1);    // only exactly "TRUE" is ANSI
+    EXPECT_TRUE(Door.LocalMode);      // upper-cased before the comparison
+    EXPECT_EQ(Door.GraphicsMode, 1);  // only exactly "TRUE" is ANSI
 }
 
 TEST_F(DropFileTest, SfdoorsLocalCaller) {
@@ -475,9 +679,16 @@ TEST_F(DropFileTest, JumperNamesComeFromLinesFiveAndSix) {
 }
 
 TEST_F(DropFileTest, JumperGraphicsFlags) {
-    struct Case { const char* ibm; const char* ansi; int graphics; };
-    const Case cases[] = {{"TRUE", "TRUE", 3}, {"FALSE", "TRUE", 3}, {"TRUE", "FALSE", 2},
-                          {"FALSE", "FALSE", 1}, {"TRUE", "", 1}};
+    struct Case {
+        const char* ibm;
+        const char* ansi;
+        int graphics;
+    };
+    const Case cases[] = {{"TRUE", "TRUE", 3},
+                          {"FALSE", "TRUE", 3},
+                          {"TRUE", "FALSE", 2},
+                          {"FALSE", "FALSE", 1},
+                          {"TRUE", "", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ibm) + "/" + c.ansi);
         FreshRun();
@@ -525,7 +736,11 @@ TEST_F(DropFileTest, TribbsNodeZeroBecomesOneAndRateZeroIsLocal) {
 }
 
 TEST_F(DropFileTest, MaxTimeCapsTheMinutesButLeavesANegativeCount) {
-    struct Case { const char* minutes; int maxTime; int want; };
+    struct Case {
+        const char* minutes;
+        int maxTime;
+        int want;
+    };
     const Case cases[] = {{"2000", 90, 90}, {"-5", 90, -5}, {"60", 90, 60}, {"90", 90, 90}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutes);
@@ -540,10 +755,19 @@ TEST_F(DropFileTest, MaxTimeCapsTheMinutesButLeavesANegativeCount) {
 }
 
 TEST_F(DropFileTest, NumbersAreDecimalOnly) {
-    struct Case { const char* level; int want; };
-    const Case cases[] = {{"110", 110}, {"-3", -3}, {"+7", 7}, {"$7F", 0}, {"12abc", 0}, {"", 0},
+    struct Case {
+        const char* level;
+        int want;
+    };
+    const Case cases[] = {{"110", 110},
+                          {"-3", -3},
+                          {"+7", 7},
+                          {"$7F", 0},
+                          {"12abc", 0},
+                          {"", 0},
                           // Kept in the 16-bit field as its low bits.
-                          {"65646", 110}, {"99999999999", 0}};
+                          {"65646", 110},
+                          {"99999999999", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         FreshRun();
@@ -572,9 +796,15 @@ TEST_F(DropFileTest, NamesAreSplitUpperCasedAndCutTo30) {
 }
 
 TEST_F(DropFileTest, NameSplitKeepsTheFirstWordAndJoinsTheRest) {
-    struct Case { const char* full; const char* first; const char* last; };
-    const Case cases[] = {{"Ann Van Dyke", "ANN", "VANDYKE"}, {"ann", "ANN", ""},
-                          {"ann  smith ", "ANN", "SMITH"},   {" ann", "", "ANN"},
+    struct Case {
+        const char* full;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {{"Ann Van Dyke", "ANN", "VANDYKE"},
+                          {"ann", "ANN", ""},
+                          {"ann  smith ", "ANN", "SMITH"},
+                          {" ann", "", "ANN"},
                           {"", "", ""}};
     for (const Case& c : cases) {
         std::string first, last;
@@ -619,7 +849,11 @@ TEST_F(DropFileTest, Pcboard15LocalCallerHasNoPort) {
 }
 
 TEST_F(DropFileTest, Pcboard15RipFlagCountsOnlyForTheRipType) {
-    struct Case { int type; uint8_t flags; int graphics; };
+    struct Case {
+        int type;
+        uint8_t flags;
+        int graphics;
+    };
     const Case cases[] = {{6, 0x02, 5}, {6, 0x03, 5}, {6, 0x01, 3}, {6, 0x00, 3}, {10, 0x02, 3}};
     for (const Case& c : cases) {
         FreshRun();
@@ -660,12 +894,19 @@ TEST_F(DropFileTest, Pcboard15ShortFileEndsTheRecordWhereTheFileEnds) {
 }
 
 TEST(Mbf, KnownValues) {
-    struct Case { std::array<uint8_t, 4> bytes; double value; };
+    struct Case {
+        std::array<uint8_t, 4> bytes;
+        double value;
+    };
     const Case cases[] = {
-        {{0x00, 0x00, 0x00, 0x81}, 1.0},     {{0x00, 0x00, 0x80, 0x81}, -1.0},
-        {{0x00, 0x00, 0x00, 0x80}, 0.5},     {{0x00, 0x00, 0x20, 0x84}, 10.0},
-        {{0x00, 0x00, 0x61, 0x8C}, 3600.0},  {{0x00, 0xA0, 0x0C, 0x90}, 36000.0},
-        {{0xFF, 0xFF, 0xFF, 0x00}, 0.0},     {{0x00, 0x00, 0x40, 0x82}, 3.0},
+        {{0x00, 0x00, 0x00, 0x81}, 1.0},
+        {{0x00, 0x00, 0x80, 0x81}, -1.0},
+        {{0x00, 0x00, 0x00, 0x80}, 0.5},
+        {{0x00, 0x00, 0x20, 0x84}, 10.0},
+        {{0x00, 0x00, 0x61, 0x8C}, 3600.0},
+        {{0x00, 0xA0, 0x0C, 0x90}, 36000.0},
+        {{0xFF, 0xFF, 0xFF, 0x00}, 0.0},
+        {{0x00, 0x00, 0x40, 0x82}, 3.0},
         {{0xFF, 0xFF, 0x7F, 0xFF}, (2.0 - std::ldexp(1.0, -23)) * std::ldexp(1.0, 126)},
     };
     for (const Case& c : cases) {
@@ -677,10 +918,14 @@ TEST(Mbf, KnownValues) {
 }
 
 TEST_F(DropFileTest, Pcboard12RateTable) {
-    struct Case { const char* rate; uint32_t want; bool local; };
-    const Case cases[] = {{"300 ", 300, false},    {"1200", 1200, false}, {"2400", 2400, false},
-                          {"4800", 4800, false},   {"9600", 9600, false}, {"19200", 19200, false},
-                          {"Local", 300, true},    {"    ", 300, false}};
+    struct Case {
+        const char* rate;
+        uint32_t want;
+        bool local;
+    };
+    const Case cases[] = {{"300 ", 300, false},  {"1200", 1200, false}, {"2400", 2400, false},
+                          {"4800", 4800, false}, {"9600", 9600, false}, {"19200", 19200, false},
+                          {"Local", 300, true},  {"    ", 300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         FreshRun();
@@ -699,15 +944,17 @@ TEST_F(DropFileTest, Pcboard12RecordOfACaller) {
 }
 
 TEST_F(DropFileTest, Pcboard12MinutesRoundHalfToEvenAndStopAt255) {
-    struct Case { double t72, t76, t80; int minutes; };
+    struct Case {
+        double t72, t76, t80;
+        int minutes;
+    };
     const Case cases[] = {
         {36000, 39600, 0, 60},      {36000, 36090, 0, 2},     // 1.5 -> 2
         {36000, 36150, 0, 2},       {36000, 36030, 0, 0},     // 2.5 -> 2, 0.5 -> 0
         {36000, 36031, 0, 1},       {36000, 36000, 600, 10},  // the third value adds
-        {36000.9, 36060.9, 0.9, 1}, // fractions dropped before the sum
+        {36000.9, 36060.9, 0.9, 1},                           // fractions dropped before the sum
         {0, 15330, 0, 255},         {0, 15270, 0, 254},       // 255.5 -> 256 -> 255; 254.5 -> 254
-        {0, 1e30, 0, 255},          {36000, 35940, 0, -1},
-        {1e30, 0, 0, -32768},
+        {0, 1e30, 0, 255},          {36000, 35940, 0, -1},   {1e30, 0, 0, -32768},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t76);
@@ -732,13 +979,26 @@ TEST_F(DropFileTest, Pcboard12PlainCallerAndZeroPaddedName) {
 // ---- Damaged files ----
 
 TEST_F(DropFileTest, EmptyFilesGiveZerosAndTheirReadersLocalRule) {
-    struct Case { int type; const char* file; bool local; int graphics; int level; };
+    struct Case {
+        int type;
+        const char* file;
+        bool local;
+        int graphics;
+        int level;
+    };
     const Case cases[] = {
-        {11, "DOOR.SYS", true, 1, 0},     {7, "DORINFO1.DEF", true, 1, 0}, {3, "DORINFO1.DEF", true, 2, 0},
+        {11, "DOOR.SYS", true, 1, 0},
+        {7, "DORINFO1.DEF", true, 1, 0},
+        {3, "DORINFO1.DEF", true, 2, 0},
         // The remote flags of these files say "not local" unless the line says so.
-        {5, "CHAIN.TXT", false, 3, 0},    {8, "INFO.BBS", false, 1, 0},
-        {9, "CALLINFO.BBS", true, 1, 0},  {12, "SFDOORS.DAT", true, 1, 0}, {13, "JUMPER.DAT", true, 1, 0},
-        {14, "TRIBBS.SYS", true, 1, 0},   {10, "PCBOARD.SYS", true, 1, 50}, {6, "PCBOARD.SYS", true, 1, 50},
+        {5, "CHAIN.TXT", false, 3, 0},
+        {8, "INFO.BBS", false, 1, 0},
+        {9, "CALLINFO.BBS", true, 1, 0},
+        {12, "SFDOORS.DAT", true, 1, 0},
+        {13, "JUMPER.DAT", true, 1, 0},
+        {14, "TRIBBS.SYS", true, 1, 0},
+        {10, "PCBOARD.SYS", true, 1, 50},
+        {6, "PCBOARD.SYS", true, 1, 50},
         {4, "PCBOARD.SYS", false, 3, 0},
     };
     for (const Case& c : cases) {
@@ -788,10 +1048,13 @@ TEST_F(DropFileTest, ACtrlZEndsATextDropFile) {
 }
 
 TEST_F(DropFileTest, BinaryGarbageNeverBreaksTheReaders) {
-    struct Case { int type; const char* file; };
-    const Case cases[] = {{11, "DOOR.SYS"},    {7, "DORINFO1.DEF"}, {3, "DORINFO1.DEF"}, {5, "CHAIN.TXT"},
-                          {8, "INFO.BBS"},     {9, "CALLINFO.BBS"}, {12, "SFDOORS.DAT"},  {13, "JUMPER.DAT"},
-                          {14, "TRIBBS.SYS"},  {10, "PCBOARD.SYS"}, {6, "PCBOARD.SYS"},   {4, "PCBOARD.SYS"}};
+    struct Case {
+        int type;
+        const char* file;
+    };
+    const Case cases[] = {{11, "DOOR.SYS"},   {7, "DORINFO1.DEF"}, {3, "DORINFO1.DEF"}, {5, "CHAIN.TXT"},
+                          {8, "INFO.BBS"},    {9, "CALLINFO.BBS"}, {12, "SFDOORS.DAT"}, {13, "JUMPER.DAT"},
+                          {14, "TRIBBS.SYS"}, {10, "PCBOARD.SYS"}, {6, "PCBOARD.SYS"},  {4, "PCBOARD.SYS"}};
     std::mt19937 random(1994);
     for (const Case& c : cases) {
         for (size_t size : {1u, 40u, 127u, 128u, 700u, 5000u}) {
@@ -814,7 +1077,11 @@ TEST_F(DropFileTest, BinaryGarbageNeverBreaksTheReaders) {
 // ---- The missing file ----
 
 TEST_F(DropFileTest, MissingFileEndsTheRunWithTheReadersMessage) {
-    struct Case { int type; const char* opening; const char* message; };
+    struct Case {
+        int type;
+        const char* opening;
+        const char* message;
+    };
     const Case cases[] = {
         {3, "", "Can't open DORINFO1.DEF"},
         {7, "", "Can't open DORINFO1.DEF"},
@@ -923,9 +1190,12 @@ TEST_F(LocalLogonTest, TheStatusLineDoesNotEndTheRunWhileTheSysopTypes) {
 }
 
 TEST_F(LocalLogonTest, FirstArgumentAboveZeroIsTheNode) {
-    struct Case { std::vector<std::string> args; int node; };
-    const Case cases[] = {{{"3"}, 3}, {{"12", "x"}, 12}, {{"0"}, 1}, {{"-2"}, 1},
-                          {{"/N2"}, 1}, {{"$A"}, 1}, {{}, 1}};
+    struct Case {
+        std::vector<std::string> args;
+        int node;
+    };
+    const Case cases[] = {{{"3"}, 3},   {{"12", "x"}, 12}, {{"0"}, 1}, {{"-2"}, 1},
+                          {{"/N2"}, 1}, {{"$A"}, 1},       {{}, 1}};
     for (const Case& c : cases) {
         FreshRun();
         SetArgs(c.args);

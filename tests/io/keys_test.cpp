@@ -15,17 +15,20 @@ namespace {
 
 TEST(KeyWait, NeverReturnsCtrlAOrCtrlN) {
     auto caller = testing_support::FreshDoor();
-    caller->Type("\x01\x0e" "x");
+    caller->Type(
+        "\x01\x0e"
+        "x");
     EXPECT_EQ(door::WaitKey(), 'x');
     EXPECT_TRUE(Door.LastKeyRemote);
 }
 
 TEST(KeyWait, PrintableFilter) {
-    struct Case { uint8_t in, out; };
-    const Case cases[] = {{7, '.'},   {200, '.'}, {1 + 1, '.'}, {10, '.'}, {26, '.'},
-                          {28, '.'},  {31, '.'},  {255, '.'},   {128, '.'},
-                          {8, 8},     {9, 9},     {13, 13},     {27, 27},  {' ', ' '},
-                          {'a', 'a'}, {127, 127}};
+    struct Case {
+        uint8_t in, out;
+    };
+    const Case cases[] = {{7, '.'},  {200, '.'}, {1 + 1, '.'}, {10, '.'}, {26, '.'}, {28, '.'},
+                          {31, '.'}, {255, '.'}, {128, '.'},   {8, 8},    {9, 9},    {13, 13},
+                          {27, 27},  {' ', ' '}, {'a', 'a'},   {127, 127}};
     for (const Case& c : cases) {
         auto caller = testing_support::FreshDoor();
         caller->typed.push_back(c.in);
@@ -56,7 +59,10 @@ TEST(KeyWait, ACallersKeyIsNotLostToALocalOne) {
 TEST(KeyWait, ExtendedLocalKeysAreDropped) {
     auto caller = testing_support::FreshDoor();
     // An arrow key (0, 72), then F3 (0, 61), which does nothing, then a letter.
-    platform::ConsoleInjectKeys(std::string("\0\x48\0\x3d" "z", 5));
+    platform::ConsoleInjectKeys(
+        std::string("\0\x48\0\x3d"
+                    "z",
+                    5));
     EXPECT_EQ(door::WaitKey(), 'z');
 }
 
@@ -68,7 +74,10 @@ TEST(KeyWait, KeyWaitingServesAPendingFunctionKeyAtOnce) {
     platform::ConsoleInjectKeys(std::string("\0\x41", 2));
     EXPECT_FALSE(door::KeyWaiting());
     EXPECT_EQ(Door.TimeAdjust, 5);
-    platform::ConsoleInjectKeys(std::string("\0\x42" "a", 3));
+    platform::ConsoleInjectKeys(
+        std::string("\0\x42"
+                    "a",
+                    3));
     EXPECT_TRUE(door::KeyWaiting());
     EXPECT_EQ(Door.TimeAdjust, 0);
     EXPECT_EQ(door::WaitKey(), 'a');
@@ -96,7 +105,8 @@ TEST(KeyWait, CarrierLossEndsTheRunWithExitCodeZero) {
     }
     bool found = false;
     for (int row = 1; row <= 24; ++row)
-        if (platform::ScreenRowText(platform::LocalScreen(), row).find("Carrier Dropped, returning to BBS.") == 0)
+        if (platform::ScreenRowText(platform::LocalScreen(), row)
+                .find("Carrier Dropped, returning to BBS.") == 0)
             found = true;
     EXPECT_TRUE(found);
 }
@@ -107,7 +117,7 @@ struct LineCase {
     const char* typed;
     int max;
     const char* result;
-    const char* echo;            // what the caller was sent
+    const char* echo;  // what the caller was sent
     const char* typeAheadAfter;
 };
 
@@ -117,7 +127,10 @@ TEST(InputLine, EditingAndTypeAhead) {
         {"cut at max but echoed", "", "abcde\r", 3, "abc", "abcde\r\n", ""},
         {"backspace", "", "abx\bc\r", 10, "abc", "abx\b \bc\r\n", ""},
         {"backspace on empty sends nothing", "", "\b\ba\r", 10, "a", "a\r\n", ""},
-        {"control keys arrive as dots", "", "a\x07" "b\r", 10, "a.b", "a.b\r\n", ""},
+        {"control keys arrive as dots", "",
+         "a\x07"
+         "b\r",
+         10, "a.b", "a.b\r\n", ""},
         {"semicolons queue answers", "", "A;B;C\r", 10, "A", "A;B;C\r\n", "B;C"},
         {"type-ahead answers at once", "B;C", "", 10, "B", "B\r\n", "C"},
         {"last type-ahead answer", "C", "", 10, "C", "C\r\n", ""},

@@ -112,7 +112,11 @@ protected:
 };
 
 TEST_F(TextScreens, ExtensionFollowsTheTerminal) {
-    struct Case { int mode; std::vector<std::string> files; std::string shown; };
+    struct Case {
+        int mode;
+        std::vector<std::string> files;
+        std::string shown;
+    };
     const Case cases[] = {
         {5, {"NEWS.RIP", "NEWS.ANS", "NEWS"}, "rip"},
         {5, {"NEWS.ASC", "NEWS"}, "asc"},
@@ -149,7 +153,9 @@ TEST_F(TextScreens, MissingFileIsReported) {
 }
 
 TEST_F(TextScreens, AnsiIsDrawnLocallyAndStopsAtCtrlZ) {
-    Write("PAGE.ANS", "\x1b[1;33mHi\x1b[0m\r\nthere\x1a" "SAUCE00");
+    Write("PAGE.ANS",
+          "\x1b[1;33mHi\x1b[0m\r\nthere\x1a"
+          "SAUCE00");
     Door.GraphicsMode = 3;
     Door.CurFore = 14;  // stale after the file's own colours
     door::ShowTextFile("PAGE");
@@ -173,7 +179,9 @@ TEST_F(TextScreens, CtrlCStopsTheFileAndPurges) {
 TEST_F(TextScreens, CtrlSPausesUntilTheNextKey) {
     Write("LONG.ANS", "abc");
     Door.GraphicsMode = 3;
-    caller->Type("\x13" "q");
+    caller->Type(
+        "\x13"
+        "q");
     door::ShowTextFile("LONG");
     EXPECT_EQ(caller->TakeSent(), "abc");
     caller->Type("\x13\x0b");

@@ -25,8 +25,8 @@ struct AnswerCase {
     const char* name;
     std::string answer;  // what the terminal has sent when the door looks
     bool rip;
-    char version;        // RipVersion afterwards ('x' as it was before)
-    std::string left;    // what is still waiting on the line afterwards
+    char version;      // RipVersion afterwards ('x' as it was before)
+    std::string left;  // what is still waiting on the line afterwards
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
@@ -58,20 +58,19 @@ TEST_P(RipQuery, Answer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RipQuery,
-    testing::Values(
-        AnswerCase{"RipscripWithoutATwo", "RIPSCRIP015400", true, '1', ""},
-        AnswerCase{"RipscripWithATwo", "RIPSCRIP025400", true, '2', ""},
-        AnswerCase{"AShortRipAnswerIsWaitedOut", "RIPTERM", true, '1', ""},
-        AnswerCase{"NotStartingWithRip", "ANSI-TERM-OK!!", false, 'x', ""},
-        AnswerCase{"ATwoAloneIsNotRip", "XRIP2", false, 'x', ""},
-        AnswerCase{"LowerCaseIsNotRip", "ripscrip015400", false, 'x', ""},
-        AnswerCase{"NoAnswerAtAll", "", false, 'x', ""},
-        // Fourteen kept bytes end the wait; a RIPscrip answer loses one byte more.
-        AnswerCase{"FourteenBytesThenOneDropped", "RIPSCRIP015400XYZ", true, '1', "YZ"},
-        AnswerCase{"FourteenBytesOfAnotherTerminal", "ANSI-TERM-OK!!XYZ", false, 'x', "XYZ"},
-        // Blanks and returns are not kept (nor counted); a line feed is.
-        AnswerCase{"BlanksAndReturnsAreDropped", " RIP SCRIP\r0154\r00Z", true, '1', ""},
-        AnswerCase{"ALineFeedIsKept", "\nRIPSCRIP015400", false, 'x', "0"}),
+    testing::Values(AnswerCase{"RipscripWithoutATwo", "RIPSCRIP015400", true, '1', ""},
+                    AnswerCase{"RipscripWithATwo", "RIPSCRIP025400", true, '2', ""},
+                    AnswerCase{"AShortRipAnswerIsWaitedOut", "RIPTERM", true, '1', ""},
+                    AnswerCase{"NotStartingWithRip", "ANSI-TERM-OK!!", false, 'x', ""},
+                    AnswerCase{"ATwoAloneIsNotRip", "XRIP2", false, 'x', ""},
+                    AnswerCase{"LowerCaseIsNotRip", "ripscrip015400", false, 'x', ""},
+                    AnswerCase{"NoAnswerAtAll", "", false, 'x', ""},
+                    // Fourteen kept bytes end the wait; a RIPscrip answer loses one byte more.
+                    AnswerCase{"FourteenBytesThenOneDropped", "RIPSCRIP015400XYZ", true, '1', "YZ"},
+                    AnswerCase{"FourteenBytesOfAnotherTerminal", "ANSI-TERM-OK!!XYZ", false, 'x', "XYZ"},
+                    // Blanks and returns are not kept (nor counted); a line feed is.
+                    AnswerCase{"BlanksAndReturnsAreDropped", " RIP SCRIP\r0154\r00Z", true, '1', ""},
+                    AnswerCase{"ALineFeedIsKept", "\nRIPSCRIP015400", false, 'x', "0"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RipQueryRun, LocalModeAsksNothing) {
@@ -104,7 +103,10 @@ TEST(RipQueryRun, TheCarrierLostDuringTheQueryEndsTheRun) {
 }
 
 TEST(FossilRate, CodesForEachRate) {
-    struct Case { uint32_t rate; uint8_t code; };
+    struct Case {
+        uint32_t rate;
+        uint8_t code;
+    };
     const Case cases[] = {{300, 0x43},    {600, 0x63},   {1200, 0x83},  {2400, 0xA3},   {4800, 0xC3},
                           {9600, 0xE3},   {19200, 0x03}, {38400, 0x23}, {57600, 0x43},  {76800, 0x63},
                           {115200, 0x83}, {0, 0x03},     {14400, 0x03}, {230400, 0x03}, {110, 0x03}};

@@ -96,7 +96,10 @@ TEST_F(StatusLine, NameTitleAndClockOnRow25ForTheSysopOnly) {
 }
 
 TEST_F(StatusLine, ClockShowsMinutesAndTwoDigitSeconds) {
-    struct Case { int allowed, adjust, elapsed; const char* shown; };
+    struct Case {
+        int allowed, adjust, elapsed;
+        const char* shown;
+    };
     const Case cases[] = {
         {30, 0, 75, "28:45"}, {60, 0, 600, "50:00"}, {60, 0, 601, "49:59"}, {30, 0, 29 * 60 - 5, "1:05"},
         {10, 5, 0, "15:00"},  {10, -5, 0, "5:00"},   {120, 0, 0, "120:00"},
@@ -113,11 +116,14 @@ TEST_F(StatusLine, ClockShowsMinutesAndTwoDigitSeconds) {
 TEST_F(StatusLine, MinutesLeftCountsOnlyWholeMinutesAndCrossesMidnight) {
     Door.StartTime = {23, 58, 0};
     Door.TimeAllowed = 5;
-    struct Case { platform::ClockTime now; int left; bool ended; };
+    struct Case {
+        platform::ClockTime now;
+        int left;
+        bool ended;
+    };
     const Case cases[] = {
-        {{23, 58, 0}, 5, false}, {{23, 58, 59}, 5, false}, {{23, 59, 0}, 4, false},
-        {{0, 0, 0}, 3, false},   {{0, 2, 59}, 1, false},   {{0, 3, 0}, 0, true},
-        {{0, 10, 0}, -7, true},
+        {{23, 58, 0}, 5, false}, {{23, 58, 59}, 5, false}, {{23, 59, 0}, 4, false}, {{0, 0, 0}, 3, false},
+        {{0, 2, 59}, 1, false},  {{0, 3, 0}, 0, true},     {{0, 10, 0}, -7, true},
     };
     for (const Case& c : cases) {
         now_ = c.now;
@@ -183,7 +189,10 @@ TEST_F(StatusLine, F8PastTheTimeLeftEndsTheRunAtTheNextRefreshWithTheBell) {
 }
 
 TEST_F(StatusLine, WithTheStatusLineOffThereIsNoClockAndNoTimeUp) {
-    struct Case { bool statusOn; bool ended; };
+    struct Case {
+        bool statusOn;
+        bool ended;
+    };
     for (Case c : {Case{false, false}, Case{true, true}}) {
         SetUp();
         Door.StatusOn = c.statusOn;
@@ -205,7 +214,10 @@ TEST_F(StatusLine, WithTheStatusLineOffThereIsNoClockAndNoTimeUp) {
 }
 
 TEST_F(StatusLine, CleanUpRemovesThePresenceFileOrSaysThereIsNothingToDo) {
-    struct Case { bool present; bool end; };
+    struct Case {
+        bool present;
+        bool end;
+    };
     for (Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
         platform::ScreenReset(platform::LocalScreen());
         door::ExitCleanupReset();

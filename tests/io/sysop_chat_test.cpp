@@ -149,9 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"BackspaceRubsOut", "ab\bc", {{19, kBanner}, {20, kMarkText + "ac"}}},
         // Return goes on from row 20 to 24, restarting at 22 and then at 19
         // over the banner.
-        TypingCase{"ReturnsFillTheRowsAndStartAgain",
-                   "a\rb\rc\rd\re\rf",
-                   {{19, kMarkText + "f"}, {22, kMarkText + "c"}, {23, kMarkText + "d"}, {24, kMarkText + "e"}}}),
+        TypingCase{
+            "ReturnsFillTheRowsAndStartAgain",
+            "a\rb\rc\rd\re\rf",
+            {{19, kMarkText + "f"}, {22, kMarkText + "c"}, {23, kMarkText + "d"}, {24, kMarkText + "e"}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

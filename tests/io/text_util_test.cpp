@@ -19,7 +19,10 @@ TEST(TextHelpers, TrimPadAndUpperCase) {
 }
 
 TEST(ShareModes, OpenModeBytesAndOutOfRangeKinds) {
-    struct Case { int kind; uint8_t byte; };
+    struct Case {
+        int kind;
+        uint8_t byte;
+    };
     const Case cases[] = {{0, 0x20}, {1, 0x11}, {2, 0x02}, {3, 0x40}, {4, 0x41}};
     for (const Case& c : cases) {
         door::SetShareMode(c.kind);

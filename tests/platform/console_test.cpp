@@ -54,7 +54,9 @@ protected:
                 keys += static_cast<char>(ConsoleReadKey());
                 continue;
             }
-            struct pollfd p{ConsoleInputFd(), POLLIN, 0};
+            struct pollfd p {
+                ConsoleInputFd(), POLLIN, 0
+            };
             ::poll(&p, 1, 10);
         }
         return keys;
@@ -64,7 +66,9 @@ protected:
     std::string Received(const std::string& suffix) {
         auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
-            struct pollfd p{master_, POLLIN, 0};
+            struct pollfd p {
+                master_, POLLIN, 0
+            };
             if (::poll(&p, 1, 50) > 0) {
                 char buf[4096];
                 ssize_t n = ::read(master_, buf, sizeof buf);
@@ -81,7 +85,7 @@ protected:
     }
 
     int master_ = -1, slave_ = -1;
-    struct termios before_{};
+    struct termios before_ {};
     std::string received_;
 };
 
@@ -143,11 +147,15 @@ TEST_F(ConsoleTest, InjectedKeysComeFirst) {
     // Wait until the terminal's key is queued, then inject ahead of it.
     auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!ConsoleKeyPressed() && std::chrono::steady_clock::now() < deadline) {
-        struct pollfd p{ConsoleInputFd(), POLLIN, 0};
+        struct pollfd p {
+            ConsoleInputFd(), POLLIN, 0
+        };
         ::poll(&p, 1, 10);
     }
     ConsoleInjectKeys(std::string("x\0\x3c", 3));
-    EXPECT_EQ(Keys(4), std::string("x\0\x3c" "b", 4));
+    EXPECT_EQ(Keys(4), std::string("x\0\x3c"
+                                   "b",
+                                   4));
 }
 
 TEST_F(ConsoleTest, InjectedKeysWithoutConsole) {
@@ -184,7 +192,9 @@ TEST_F(ConsoleTest, FlushIfDueDrawsSoonerOrLater) {
     std::string seen;
     while (seen.empty() && std::chrono::steady_clock::now() < deadline) {
         ConsoleFlushIfDue();
-        struct pollfd p{master_, POLLIN, 0};
+        struct pollfd p {
+            master_, POLLIN, 0
+        };
         if (::poll(&p, 1, 5) > 0) seen = Received("Z");
     }
     EXPECT_EQ(seen, "Z");
@@ -199,7 +209,9 @@ TEST_F(ConsoleTest, EndOfInputMeansNoMoreKeys) {
     auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (ConsoleInputFd() >= 0 && std::chrono::steady_clock::now() < deadline) {
         EXPECT_FALSE(ConsoleKeyPressed());
-        struct pollfd p{ConsoleInputFd(), POLLIN, 0};
+        struct pollfd p {
+            ConsoleInputFd(), POLLIN, 0
+        };
         ::poll(&p, 1, 10);
     }
     EXPECT_EQ(ConsoleInputFd(), -1);

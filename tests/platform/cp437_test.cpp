@@ -12,15 +12,13 @@ struct GlyphCase {
 
 TEST(Cp437, GlyphsOfTheDrawingAndControlBytes) {
     const GlyphCase cases[] = {
-        {0xB3, U'│'}, {0xC4, U'─'}, {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'},
-        {0xCD, U'═'}, {0xBA, U'║'}, {0xC9, U'╔'}, {0xBC, U'╝'}, {0xDB, U'█'}, {0xB0, U'░'},
-        {0xB1, U'▒'}, {0xB2, U'▓'}, {0xDC, U'▄'}, {0xDF, U'▀'}, {0xE1, U'ß'}, {0xE6, U'µ'},
-        {0x80, U'Ç'}, {0x9E, U'₧'}, {0xFA, U'·'}, {0xF9, U'∙'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
-        {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x07, U'•'}, {0x0A, U'◙'}, {0x0D, U'♪'},
-        {0x1B, U'←'}, {0x1F, U'▼'}, {0x7F, U'⌂'},
+        {0xB3, U'│'}, {0xC4, U'─'}, {0xDA, U'┌'},      {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xCD, U'═'},
+        {0xBA, U'║'}, {0xC9, U'╔'}, {0xBC, U'╝'},      {0xDB, U'█'}, {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'},
+        {0xDC, U'▄'}, {0xDF, U'▀'}, {0xE1, U'ß'},      {0xE6, U'µ'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xFA, U'·'},
+        {0xF9, U'∙'}, {0xFE, U'■'}, {0xFF, U'\u00A0'}, {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x07, U'•'},
+        {0x0A, U'◙'}, {0x0D, U'♪'}, {0x1B, U'←'},      {0x1F, U'▼'}, {0x7F, U'⌂'},
     };
-    for (const GlyphCase& c : cases)
-        EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << "byte " << int(c.byte);
+    for (const GlyphCase& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << "byte " << int(c.byte);
 }
 
 TEST(Cp437, AsciiIsItself) {

@@ -87,14 +87,24 @@ TEST_F(DosFiles, DriveLettersNeedAMapping) {
 }
 
 TEST_F(DosFiles, WildcardsMatchNameAndExtensionApart) {
-    struct Case { const char* pattern; const char* name; bool match; };
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
     const Case cases[] = {
-        {"onnow*.dat", "ONNOW12.DAT", true}, {"onnow*.dat", "ONNOW.DAT", true},
-        {"onnow*.dat", "ONNOW1.DATX", false}, {"onnow*.dat", "XONNOW1.DAT", false},
-        {"DB1.*", "DB1.12", true},            {"DB1.*", "DB12.1", false},
-        {"DB1.*", "DB1", true},               {"FNODC?.2", "FNODC1.2", true},
-        {"FNODC?.2", "FNODC12.2", false},     {"*.*", "ANYTHING", true},
-        {"*", "A.B", true},                   {"NAME", "NAME.TXT", false},
+        {"onnow*.dat", "ONNOW12.DAT", true},
+        {"onnow*.dat", "ONNOW.DAT", true},
+        {"onnow*.dat", "ONNOW1.DATX", false},
+        {"onnow*.dat", "XONNOW1.DAT", false},
+        {"DB1.*", "DB1.12", true},
+        {"DB1.*", "DB12.1", false},
+        {"DB1.*", "DB1", true},
+        {"FNODC?.2", "FNODC1.2", true},
+        {"FNODC?.2", "FNODC12.2", false},
+        {"*.*", "ANYTHING", true},
+        {"*", "A.B", true},
+        {"NAME", "NAME.TXT", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::DosWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

@@ -23,9 +23,14 @@ protected:
         vt_ = vterm_new(kScreenRows, kScreenCols);
         vterm_set_utf8(vt_, 1);
         vs_ = vterm_obtain_screen(vt_);
-        static const VTermScreenCallbacks callbacks = {
-            nullptr, nullptr, nullptr, &RenderTest::OnProp, &RenderTest::OnBell, nullptr,
-            &RenderTest::OnScrollOff, nullptr};
+        static const VTermScreenCallbacks callbacks = {nullptr,
+                                                       nullptr,
+                                                       nullptr,
+                                                       &RenderTest::OnProp,
+                                                       &RenderTest::OnBell,
+                                                       nullptr,
+                                                       &RenderTest::OnScrollOff,
+                                                       nullptr};
         vterm_screen_set_callbacks(vs_, &callbacks, this);
         vterm_screen_reset(vs_, 1);
         ScreenReset(screen_);
@@ -121,10 +126,10 @@ struct ColourCase {
 
 TEST_F(RenderTest, AttributesBecomeColours) {
     const ColourCase cases[] = {
-        {0x07, 7, 0, false, "\x1b[0;37;40m"},  {0x1F, 15, 1, false, "\x1b[0;97;44m"},
-        {0x4E, 14, 4, false, "\x1b[0;93;41m"}, {0x0C, 12, 0, false, "\x1b[0;91;40m"},
-        {0x30, 0, 3, false, "\x1b[0;30;46m"},  {0x65, 5, 6, false, "\x1b[0;35;43m"},
-        {0x21, 1, 2, false, "\x1b[0;34;42m"},  {0x78, 8, 7, false, "\x1b[0;90;47m"},
+        {0x07, 7, 0, false, "\x1b[0;37;40m"},   {0x1F, 15, 1, false, "\x1b[0;97;44m"},
+        {0x4E, 14, 4, false, "\x1b[0;93;41m"},  {0x0C, 12, 0, false, "\x1b[0;91;40m"},
+        {0x30, 0, 3, false, "\x1b[0;30;46m"},   {0x65, 5, 6, false, "\x1b[0;35;43m"},
+        {0x21, 1, 2, false, "\x1b[0;34;42m"},   {0x78, 8, 7, false, "\x1b[0;90;47m"},
         {0x8A, 10, 0, true, "\x1b[0;5;92;40m"}, {0xDB, 11, 5, true, "\x1b[0;5;96;45m"},
     };
     int col = 1;

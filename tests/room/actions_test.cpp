@@ -69,7 +69,7 @@ std::string SentenceLine(const std::string& s) { return "~ " + std::string(37 - 
 // A door run in a door directory of its own (the current directory, where
 // "actions.dat" is read) with a chat directory of its own, on node 1.
 class Actions : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         caller = testing_support::FreshDoor();
         door::RoomStateReset();
@@ -111,8 +111,9 @@ class Actions : public ::testing::Test {
     // that fills the slots and reloads the actions for the room's level.
     void EnterRoom(const std::vector<std::tuple<std::string, int, int>>& others) {
         for (const auto& [name, node, level] : others)
-            chatDir.WriteFile("ONNOW" + std::to_string(node) + ".DAT",
-                              support::DosLines({name + " on node " + std::to_string(node), std::to_string(level)}));
+            chatDir.WriteFile(
+                "ONNOW" + std::to_string(node) + ".DAT",
+                support::DosLines({name + " on node " + std::to_string(node), std::to_string(level)}));
         Layout(1 + static_cast<int>(others.size()));
         door::ScanRoom();
         ASSERT_EQ(Room.RoomCount, 1 + static_cast<int>(others.size()));
@@ -166,18 +167,21 @@ std::vector<std::string> Names(int from, int to) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadActionsCases,
     ::testing::Values(
-        LoadCase{"Empty", "", 100, {}},
-        LoadCase{"OnlyLineEnds", "\r\n\r\n\r\n\r\n", 100, {}},
+        LoadCase{"Empty", "", 100, {}}, LoadCase{"OnlyLineEnds", "\r\n\r\n\r\n\r\n", 100, {}},
         LoadCase{"OneRecord", Records({{"0", "Wave", "Waves"}}), 100, {"Wave"}},
         LoadCase{"TwentyRecordsKeepTheFirstThirteen", Records(Numbered(20)), 100, Names(1, 13)},
         LoadCase{"ExactlyThirteen", Records(Numbered(13)), 100, Names(1, 13)},
         LoadCase{"TooHighRecordGivesItsLetterToTheNext",
-                 Records({{"0", "A", "a"}, {"101", "B", "b"}, {"100", "C", "c"}, {"50", "D", "d"}}), 100,
+                 Records({{"0", "A", "a"}, {"101", "B", "b"}, {"100", "C", "c"}, {"50", "D", "d"}}),
+                 100,
                  {"A", "C", "D"}},
         LoadCase{"TooHighLastRecordIsDroppedAtTheEndOfTheFile",
-                 Records({{"0", "A", "a"}, {"200", "B", "b"}}), 100, {"A"}},
+                 Records({{"0", "A", "a"}, {"200", "B", "b"}}),
+                 100,
+                 {"A"}},
         LoadCase{"LowRoomLevelShrinksTheList",
-                 Records({{"0", "A", "a"}, {"50", "B", "b"}, {"100", "C", "c"}, {"0", "D", "d"}}), 10,
+                 Records({{"0", "A", "a"}, {"50", "B", "b"}, {"100", "C", "c"}, {"0", "D", "d"}}),
+                 10,
                  {"A", "D"}},
         LoadCase{"SkippedRecordsDoNotCountTowardsThirteen",
                  Records([] {
@@ -185,24 +189,37 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i : {1, 4, 9}) r[i].level = "500";
                      return r;
                  }()),
-                 100, {"M1", "M3", "M4", "M6", "M7", "M8", "M9", "M11", "M12", "M13", "M14", "M15", "M16"}},
+                 100,
+                 {"M1", "M3", "M4", "M6", "M7", "M8", "M9", "M11", "M12", "M13", "M14", "M15", "M16"}},
         LoadCase{"NegativeLevelAlwaysPasses", Records({{"-5", "Neg", "n"}, {"1", "One", "o"}}), 0, {"Neg"}},
         LoadCase{"MostNegativeLevel", Records({{"-32768", "Neg", "n"}}), 0, {"Neg"}},
         LoadCase{"LevelAboveSignedRangeOfRoom", Records({{"32767", "Top", "t"}}), 65535, {"Top"}},
-        LoadCase{"LeadingBlanksAndSignAreANumber", Records({{"   7", "A", "a"}, {"+8", "B", "b"}}), 10,
+        LoadCase{"LeadingBlanksAndSignAreANumber",
+                 Records({{"   7", "A", "a"}, {"+8", "B", "b"}}),
+                 10,
                  {"A", "B"}},
         LoadCase{"WordLevelStopsLoadingAndIsDropped",
-                 Records({{"0", "A", "a"}, {"0", "B", "b"}, {"ten", "C", "c"}, {"0", "D", "d"}}), 100,
+                 Records({{"0", "A", "a"}, {"0", "B", "b"}, {"ten", "C", "c"}, {"0", "D", "d"}}),
+                 100,
                  {"A", "B"}},
-        LoadCase{"HexLevelIsNotADecimalNumber", Records({{"0", "A", "a"}, {"$10", "B", "b"}, {"0", "C", "c"}}),
-                 100, {"A"}},
+        LoadCase{"HexLevelIsNotADecimalNumber",
+                 Records({{"0", "A", "a"}, {"$10", "B", "b"}, {"0", "C", "c"}}),
+                 100,
+                 {"A"}},
         LoadCase{"LevelBeyondSixteenBitsIsNotANumber",
-                 Records({{"0", "A", "a"}, {"40000", "B", "b"}, {"0", "C", "c"}}), 65535, {"A"}},
-        LoadCase{"BlankLevelLineStopsLoading", Records({{"0", "A", "a"}, {"", "B", "b"}, {"0", "C", "c"}}), 100,
+                 Records({{"0", "A", "a"}, {"40000", "B", "b"}, {"0", "C", "c"}}),
+                 65535,
+                 {"A"}},
+        LoadCase{"BlankLevelLineStopsLoading",
+                 Records({{"0", "A", "a"}, {"", "B", "b"}, {"0", "C", "c"}}),
+                 100,
                  {"A"}},
         LoadCase{"TrailingEmptyLineAfterTheLastRecordIsHarmless",
-                 Records({{"0", "A", "a"}, {"0", "B", "b"}}) + "\r\n", 100, {"A", "B"}},
-        LoadCase{"CtrlZEndsTheFile", Records({{"0", "A", "a"}}) + "\x1a" + Records({{"0", "B", "b"}}), 100, {"A"}},
+                 Records({{"0", "A", "a"}, {"0", "B", "b"}}) + "\r\n",
+                 100,
+                 {"A", "B"}},
+        LoadCase{
+            "CtrlZEndsTheFile", Records({{"0", "A", "a"}}) + "\x1a" + Records({{"0", "B", "b"}}), 100, {"A"}},
         LoadCase{"LoneCrAndLoneLfEndLines", "0\rA\ra\rNONE\r0\nB\nb\nNONE\n", 100, {"A", "B"}},
         LoadCase{"LastLineWithoutLineEnd", "0\r\nA\r\na\r\nNONE", 100, {"A"}}),
     [](const ::testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
@@ -324,7 +341,9 @@ TEST(FirstWord, TextUpToAndIncludingTheFirstBlank) {
 
 // ---------------------------------------------------------------- ShowAction
 
-std::string BoxTop() { return "\xC9" + std::string(29, '\xCD') + "[  ACTION  ]" + std::string(34, '\xCD') + "\xBB"; }
+std::string BoxTop() {
+    return "\xC9" + std::string(29, '\xCD') + "[  ACTION  ]" + std::string(34, '\xCD') + "\xBB";
+}
 std::string BoxBottom() { return "\xC8" + std::string(75, '\xCD') + "\xBC"; }
 
 TEST_F(Actions, ShowActionDrawsTheBoxInTheWindow) {
@@ -395,19 +414,19 @@ const std::string kTooLong = "TELL SYSOP THIS ACTION COMMAND IS TO LONG TO DISPL
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ShowActionSentence,
-    ::testing::Values(
-        SentenceCase{"TargetAtTheStart", "%1 is hugged", "BOB", "BOB is hugged"},
-        SentenceCase{"OnlyTheFirstTargetIsReplaced", "%1 and %1", "BOB", "BOB and %1"},
-        SentenceCase{"NoTargetMark", "Waves at all", "BOB", "Waves at all"},
-        SentenceCase{"EmptyTargetLeavesTheBlanks", "Hugs %1 warmly", "", "Hugs  warmly"},
-        SentenceCase{"TrailingBlanksDoNotCount", "Hugs %1   ", "", "Hugs"},
-        SentenceCase{"Exactly75", std::string(75, 'e'), "", std::string(75, 'e')},
-        SentenceCase{"Exactly75WithTrailingBlanks", std::string(75, 'e') + "    ", "", std::string(75, 'e')},
-        SentenceCase{"SeventySixIsTooLong", std::string(76, 's'), "", kTooLong},
-        SentenceCase{"TargetMakesItTooLong", std::string(72, 't') + "%1", "BOBBY", kTooLong},
-        SentenceCase{"TargetMakesItExactly75", std::string(70, 't') + "%1", "BOBBY",
-                     std::string(70, 't') + "BOBBY"},
-        SentenceCase{"EmptySentence", "", "", ""}),
+    ::testing::Values(SentenceCase{"TargetAtTheStart", "%1 is hugged", "BOB", "BOB is hugged"},
+                      SentenceCase{"OnlyTheFirstTargetIsReplaced", "%1 and %1", "BOB", "BOB and %1"},
+                      SentenceCase{"NoTargetMark", "Waves at all", "BOB", "Waves at all"},
+                      SentenceCase{"EmptyTargetLeavesTheBlanks", "Hugs %1 warmly", "", "Hugs  warmly"},
+                      SentenceCase{"TrailingBlanksDoNotCount", "Hugs %1   ", "", "Hugs"},
+                      SentenceCase{"Exactly75", std::string(75, 'e'), "", std::string(75, 'e')},
+                      SentenceCase{"Exactly75WithTrailingBlanks", std::string(75, 'e') + "    ", "",
+                                   std::string(75, 'e')},
+                      SentenceCase{"SeventySixIsTooLong", std::string(76, 's'), "", kTooLong},
+                      SentenceCase{"TargetMakesItTooLong", std::string(72, 't') + "%1", "BOBBY", kTooLong},
+                      SentenceCase{"TargetMakesItExactly75", std::string(70, 't') + "%1", "BOBBY",
+                                   std::string(70, 't') + "BOBBY"},
+                      SentenceCase{"EmptySentence", "", "", ""}),
     [](const ::testing::TestParamInfo<SentenceCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Actions, ShowActionOfAnUnknownActionDrawsAnEmptyBox) {
@@ -434,7 +453,8 @@ void ExpectEntryRow(int row, const std::string& label, const std::vector<uint8_t
 // "[" letter "] " and 14 characters in red, light red, light grey and white quarters.
 std::vector<uint8_t> KeyedAttrs() {
     std::vector<uint8_t> a = {A(4, 0), A(15, 0), A(4, 0), A(4, 0)};
-    for (int i = 0; i < 14; ++i) a.push_back(i < 3 ? A(4, 0) : i < 6 ? A(12, 0) : i < 10 ? A(7, 0) : A(15, 0));
+    for (int i = 0; i < 14; ++i)
+        a.push_back(i < 3 ? A(4, 0) : i < 6 ? A(12, 0) : i < 10 ? A(7, 0) : A(15, 0));
     return a;
 }
 
@@ -504,8 +524,8 @@ TEST_F(Actions, ChooseLetterListsThePeopleByFirstName) {
     for (int s = 1; s <= 2; ++s) {
         std::string first = door::FirstWord(Room.SlotName[s]);
         first.resize(14, ' ');
-        EXPECT_EQ(Cells(48, 5 + s, 24), "\xDB\xDD  [" + std::string(1, static_cast<char>('A' + s - 1)) + "] " +
-                                            first + "\xDE\xDB");
+        EXPECT_EQ(Cells(48, 5 + s, 24),
+                  "\xDB\xDD  [" + std::string(1, static_cast<char>('A' + s - 1)) + "] " + first + "\xDE\xDB");
     }
     EXPECT_EQ(Cells(48, 8, 24), "\xDB\xDD  [Q] Quit          \xDE\xDB");
     EXPECT_EQ(door::ChooseLetterRow(door::LetterList::People), 10);
@@ -521,7 +541,11 @@ TEST_F(Actions, ChooseLetterDrawsNoTextMenuForRip) {
 
 // ---------------------------------------------------------------- choosing and sending
 
-std::string Message(char letter, const std::string& target) { return "\r\xDB" "D" + std::string(1, letter) + target + "\r"; }
+std::string Message(char letter, const std::string& target) {
+    return "\r\xDB"
+           "D" +
+           std::string(1, letter) + target + "\r";
+}
 
 TEST_F(Actions, AloneTheActionIsShownInTheOwnWindowAndSentToNobody) {
     WriteActions({{"0", "Wave", "Waves at %1"}});
@@ -622,8 +646,8 @@ TEST_F(Actions, TheExchangeGoesOnWhileTheMenuWaits) {
     WriteActions({{"0", "Wave", "Waves"}});
     door::LoadActions();
     EnterRoom({{"BOB", 2, 100}});
-    chatDir.WriteFile("FNODC2.1", "x");           // a character from BOB
-    chatDir.WriteFile("FNODC1.2", "\xff");        // BOB's mailbox from us is free
+    chatDir.WriteFile("FNODC2.1", "x");     // a character from BOB
+    chatDir.WriteFile("FNODC1.2", "\xff");  // BOB's mailbox from us is free
     Room.Queue[1].first = "y";
     Room.ActionMenuRequested = true;
     caller->Type("Q");
@@ -735,7 +759,9 @@ TEST_F(Actions, AnArrivingRecordIsDrawnInBlack) {
     WriteActions({{"0", "Wave", "Waves"}});
     door::LoadActions();
     EnterRoom({{"BOB", 2, 100}, {"CAROL", 3, 100}});
-    Arrive(1, "\r\xDB" "DAJOE");  // the record on line 1 (row 3), from column 2
+    Arrive(1,
+           "\r\xDB"
+           "DAJOE");  // the record on line 1 (row 3), from column 2
     EXPECT_EQ(Attr(3, 3), A(11, 0));
     for (int col = 4; col <= 7; ++col) EXPECT_EQ(Attr(col, 3), A(0, 0)) << "column " << col;
 }
@@ -756,7 +782,9 @@ TEST_F(Actions, AnArrivingPictureWithoutTheSharedPictureSaysItIsMissing) {
     WriteActions({{"0", "Heart", "Loves", "HEART.ANS"}});
     door::LoadActions();
     EnterRoom({{"BOB", 2, 100}});
-    door::ReceiveAction(1, "\xDB" "DA");
+    door::ReceiveAction(1,
+                        "\xDB"
+                        "DA");
     EXPECT_EQ(Cells(1, 2, 5), "File ");
     EXPECT_NE(platform::ScreenRowText(Scr(), 2).find("WAIT.ANS missing"), std::string::npos);
 }
@@ -765,7 +793,9 @@ TEST_F(Actions, AnArrivingLetterThisNodeDoesNotHoldShowsAnEmptyBox) {
     WriteActions({{"0", "Wave", "Waves"}});
     door::LoadActions();
     EnterRoom({{"BOB", 2, 100}, {"CAROL", 3, 100}});
-    door::ReceiveAction(1, "\xDB" "Dz");
+    door::ReceiveAction(1,
+                        "\xDB"
+                        "Dz");
     EXPECT_EQ(Cells(2, 2, 77), BoxTop());
     EXPECT_EQ(Room.Window[1].WindowText[1], "~ " + std::string(37, ' '));
 }

@@ -35,32 +35,25 @@ struct Row {
 // Frame lines paint their quarters blue, light blue, cyan and light cyan;
 // labels are "[" in blue, the name in white, light grey, light red and red
 // quarters, then "]" and twenty line characters in light blue.
-const Row kTopAlone{
-    "┌──────[NO BODY HERE]─────────────────────────────────────────────────────────┐ ",
-    "11111111FFF777CCCC4499999999999999999999933333333333333333BBBBBBBBBBBBBBBBBBBBB."};
-const Row kTopAl{
-    "┌──────[AL on node 2]─────────────────────────────────────────────────────────┐ ",
-    "11111111FFF777CCCC4499999999999999999999933333333333333333BBBBBBBBBBBBBBBBBBBBB."};
+const Row kTopAlone{"┌──────[NO BODY HERE]─────────────────────────────────────────────────────────┐ ",
+                    "11111111FFF777CCCC4499999999999999999999933333333333333333BBBBBBBBBBBBBBBBBBBBB."};
+const Row kTopAl{"┌──────[AL on node 2]─────────────────────────────────────────────────────────┐ ",
+                 "11111111FFF777CCCC4499999999999999999999933333333333333333BBBBBBBBBBBBBBBBBBBBB."};
 const Row kSeparatorBeatrice{
     "├──────[BEATRICE on node 3]───────────────────────────────────────────────────┤ ",
     "11111111FFFF7777CCCCC4444499999999999999999999933333333333BBBBBBBBBBBBBBBBBBBBB."};
-const Row kSeparatorCy{
-    "├──────[CY on node 14]────────────────────────────────────────────────────────┤ ",
-    "11111111FFF777CCCC4449999999999999999999993333333333333333BBBBBBBBBBBBBBBBBBBBB."};
-const Row kSeparatorAnn{
-    "├──────[ANN]──────────────────────────────────────────────────────────────────┤ ",
-    "11111111C4499999999999999999999999999933333333333333333333BBBBBBBBBBBBBBBBBBBBB."};
-const Row kBottom{
-    "└─────────────────────────────────────────────────────────────────────────────┘ ",
-    "1111111111111111111999999999999999999933333333333333333333BBBBBBBBBBBBBBBBBBBBB."};
+const Row kSeparatorCy{"├──────[CY on node 14]────────────────────────────────────────────────────────┤ ",
+                       "11111111FFF777CCCC4449999999999999999999993333333333333333BBBBBBBBBBBBBBBBBBBBB."};
+const Row kSeparatorAnn{"├──────[ANN]──────────────────────────────────────────────────────────────────┤ ",
+                        "11111111C4499999999999999999999999999933333333333333333333BBBBBBBBBBBBBBBBBBBBB."};
+const Row kBottom{"└─────────────────────────────────────────────────────────────────────────────┘ ",
+                  "1111111111111111111999999999999999999933333333333333333333BBBBBBBBBBBBBBBBBBBBB."};
 // A cleared window row: blue frame, white blanks, light cyan frame.
-const Row kWindow{
-    "│                                                                             │ ",
-    "1FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFBF"};
+const Row kWindow{"│                                                                             │ ",
+                  "1FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFBF"};
 // Blanked after the bottom border was drawn, so in its last colour.
-const Row kBlank{
-    "                                                                                ",
-    "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"};
+const Row kBlank{"                                                                                ",
+                 "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"};
 
 using Screen = std::vector<Row>;
 
@@ -71,19 +64,29 @@ Screen Stack(std::initializer_list<std::pair<int, Row>> parts) {
 }
 
 const Screen kAlone = Stack({{1, kTopAlone}, {10, kWindow}, {1, kSeparatorAnn}, {10, kWindow}, {1, kBottom}});
-const Screen kTwoPeople = Stack({{1, kTopAl}, {10, kWindow}, {1, kSeparatorAnn}, {10, kWindow}, {1, kBottom}});
+const Screen kTwoPeople =
+    Stack({{1, kTopAl}, {10, kWindow}, {1, kSeparatorAnn}, {10, kWindow}, {1, kBottom}});
 const Screen kThreePeople = Stack({
-    {1, kTopAl}, {6, kWindow},
-    {1, kSeparatorBeatrice}, {6, kWindow},
-    {1, kSeparatorAnn}, {6, kWindow},
-    {1, kBottom}, {1, kBlank},
+    {1, kTopAl},
+    {6, kWindow},
+    {1, kSeparatorBeatrice},
+    {6, kWindow},
+    {1, kSeparatorAnn},
+    {6, kWindow},
+    {1, kBottom},
+    {1, kBlank},
 });
 const Screen kFourPeople = Stack({
-    {1, kTopAl}, {4, kWindow},
-    {1, kSeparatorBeatrice}, {4, kWindow},
-    {1, kSeparatorCy}, {4, kWindow},
-    {1, kSeparatorAnn}, {4, kWindow},
-    {1, kBottom}, {2, kBlank},
+    {1, kTopAl},
+    {4, kWindow},
+    {1, kSeparatorBeatrice},
+    {4, kWindow},
+    {1, kSeparatorCy},
+    {4, kWindow},
+    {1, kSeparatorAnn},
+    {4, kWindow},
+    {1, kBottom},
+    {2, kBlank},
 });
 const Screen* const kScreenFor[] = {nullptr, &kAlone, &kTwoPeople, &kThreePeople, &kFourPeople};
 
@@ -104,8 +107,10 @@ std::string InkOf(int row, const std::string& like) {
     std::string ink;
     for (int c = 1; c <= platform::kScreenCols; ++c) {
         uint8_t a = platform::ScreenAttr(Local(), c, row);
-        if (like[static_cast<size_t>(c - 1)] == '.') ink += '.';
-        else ink += a < 16 ? "0123456789ABCDEF"[a] : '#';
+        if (like[static_cast<size_t>(c - 1)] == '.')
+            ink += '.';
+        else
+            ink += a < 16 ? "0123456789ABCDEF"[a] : '#';
     }
     return ink;
 }
@@ -134,9 +139,12 @@ std::string Cp437(const std::string& utf8Art) {
 
 // The four frame lines, 79 columns.
 const char* const kTopArt = "┌─────────────────────────────────────────────────────────────────────────────┐";
-const char* const kFramedArt = "│                                                                             │";
-const char* const kSeparatorArt = "├─────────────────────────────────────────────────────────────────────────────┤";
-const char* const kBottomArt = "└─────────────────────────────────────────────────────────────────────────────┘";
+const char* const kFramedArt =
+    "│                                                                             │";
+const char* const kSeparatorArt =
+    "├─────────────────────────────────────────────────────────────────────────────┤";
+const char* const kBottomArt =
+    "└─────────────────────────────────────────────────────────────────────────────┘";
 
 // The people in the room as the room scan leaves them: this caller plus
 // n - 1 others in slots 1 to n - 1, the other slots empty.
@@ -222,8 +230,10 @@ TEST_P(Layouts, EveryCountShowsItsLayout) {
     for (size_t i = 0; i < counts.size(); ++i) {
         int n = counts[i];
         SCOPED_TRACE("after reaching " + std::to_string(n) + " people");
-        if (i == 0) EnterAndSettle(n);
-        else StepTo(n);
+        if (i == 0)
+            EnterAndSettle(n);
+        else
+            StepTo(n);
 
         ExpectScreen(*kScreenFor[n]);
         const Geometry& g = kGeometryFor[n];
@@ -244,16 +254,12 @@ TEST_P(Layouts, EveryCountShowsItsLayout) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Layouts, ::testing::Values(
-    Visit{"Alone", {1}},
-    Visit{"EnterWithOneOther", {2}},
-    Visit{"EnterWithTwoOthers", {3}},
-    Visit{"EnterWithThreeOthers", {4}},
-    Visit{"ArrivalsOneByOne", {1, 2, 3, 4}},
-    Visit{"DeparturesOneByOne", {4, 3, 2, 1}},
-    Visit{"TwoArriveThenBothLeave", {1, 3, 1}},
-    Visit{"TwoLeaveThenTwoArrive", {4, 2, 4}},
-    Visit{"UpTwoThenDownThree", {2, 4, 1}}),
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Layouts,
+    ::testing::Values(Visit{"Alone", {1}}, Visit{"EnterWithOneOther", {2}}, Visit{"EnterWithTwoOthers", {3}},
+                      Visit{"EnterWithThreeOthers", {4}}, Visit{"ArrivalsOneByOne", {1, 2, 3, 4}},
+                      Visit{"DeparturesOneByOne", {4, 3, 2, 1}}, Visit{"TwoArriveThenBothLeave", {1, 3, 1}},
+                      Visit{"TwoLeaveThenTwoArrive", {4, 2, 4}}, Visit{"UpTwoThenDownThree", {2, 4, 1}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -271,7 +277,8 @@ std::vector<std::string> FrameSteps(const std::string& bytes) {
             std::string params = bytes.substr(i + 2, end - i - 2);
             if (bytes[end] == 'f') {
                 size_t semi = params.find(';');
-                pieces.push_back({{std::stoi(params.substr(semi + 1)), std::stoi(params.substr(0, semi))}, ""});
+                pieces.push_back(
+                    {{std::stoi(params.substr(semi + 1)), std::stoi(params.substr(0, semi))}, ""});
             }
             i = end + 1;
             continue;
@@ -306,13 +313,13 @@ TEST_P(StepOrder, DividersSlideRowByRow) {
     EXPECT_EQ(FrameSteps(caller_->TakeSent()), c.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StepOrder, ::testing::Values(
-    StepCase{2, 3, {"S10", "S13", "S9", "S14", "S8", "B21", "S7", "S6", "S7"}},
-    StepCase{4, 3, {"S10", "S13", "S9", "S14", "S8", "B21", "S7", "S6", "S7"}},
-    StepCase{3, 2, {"S8", "S13", "S9", "S12", "S10", "B22", "S11"}},
-    StepCase{3, 4, {"S7", "S12", "S6", "B21", "S15", "B20", "S5", "S11", "S10"}},
-    StepCase{1, 2, {}},
-    StepCase{2, 1, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepOrder,
+    ::testing::Values(StepCase{2, 3, {"S10", "S13", "S9", "S14", "S8", "B21", "S7", "S6", "S7"}},
+                      StepCase{4, 3, {"S10", "S13", "S9", "S14", "S8", "B21", "S7", "S6", "S7"}},
+                      StepCase{3, 2, {"S8", "S13", "S9", "S12", "S10", "B22", "S11"}},
+                      StepCase{3, 4, {"S7", "S12", "S6", "B21", "S15", "B20", "S5", "S11", "S10"}},
+                      StepCase{1, 2, {}}, StepCase{2, 1, {}}),
     [](const auto& param) {
         return "From" + std::to_string(param.param.from) + "To" + std::to_string(param.param.to);
     });
@@ -327,7 +334,6 @@ std::string QuarterBytes(const char* utf8Line) {
     return "\x1b[0;34m" + line.substr(0, 19) + "\x1b[1;34m" + line.substr(19, 19) + "\x1b[0;36m" +
            line.substr(38, 20) + "\x1b[1;36m" + line.substr(58);
 }
-
 
 TEST_F(ChatScreen, SeparatorStepSendsThreeShadedLines) {
     Enter(1);
@@ -351,7 +357,8 @@ TEST_F(ChatScreen, BottomStepBlanksTheRowBelowOnlyAboveRow22) {
     door::SetColor(9, 0);
     caller_->TakeSent();
     door::BottomStep(22);
-    EXPECT_EQ(caller_->TakeSent(), "\x1b[22;1f" + QuarterBytes(kFramedArt) + "\r\n" + QuarterBytes(kBottomArt));
+    EXPECT_EQ(caller_->TakeSent(),
+              "\x1b[22;1f" + QuarterBytes(kFramedArt) + "\r\n" + QuarterBytes(kBottomArt));
     ExpectRow(23, kBottom);
 }
 
@@ -381,9 +388,8 @@ TEST_P(ClearUnderMenu, LeavesTheMenuColumnsOnlyForAnsiWithTheMenuOpen) {
     ScribbleInWindows();
     door::ClearWindow(1);
 
-    const Row menuKept{
-        "│                                              MMMMMMMMMMMMMMMMMMMMMMMM       │ ",
-        "11111111111111111111111111111111111111111111111EEEEEEEEEEEEEEEEEEEEEEEEBBBBBBBB."};
+    const Row menuKept{"│                                              MMMMMMMMMMMMMMMMMMMMMMMM       │ ",
+                       "11111111111111111111111111111111111111111111111EEEEEEEEEEEEEEEEEEEEEEEEBBBBBBBB."};
     for (int row = 2; row <= 11; ++row) ExpectRow(row, c.shadow ? menuKept : kWindow);
     for (int p = 0; p < 10; ++p) EXPECT_EQ(Room.Window[1].WindowText[static_cast<size_t>(p)], "");
     EXPECT_EQ(Room.Window[1].WindowText[10], "old text") << "only the shown lines are emptied";
@@ -394,11 +400,11 @@ TEST_P(ClearUnderMenu, LeavesTheMenuColumnsOnlyForAnsiWithTheMenuOpen) {
     ExpectRow(12, kSeparatorAnn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ClearUnderMenu, ::testing::Values(
-    ClearCase{"MenuOpen", true, false, true},
-    ClearCase{"MenuOpenInRipMode", true, true, false},
-    ClearCase{"MenuClosed", false, false, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menu, ClearUnderMenu,
+                         ::testing::Values(ClearCase{"MenuOpen", true, false, true},
+                                           ClearCase{"MenuOpenInRipMode", true, true, false},
+                                           ClearCase{"MenuClosed", false, false, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------
 // Labels.
@@ -483,9 +489,9 @@ TEST_P(MenuRepaint, PutsBackWindowTextAndDividers) {
         for (int j = 0; j < Room.WindowLines; ++j) {
             const std::string& line = Room.Window[static_cast<size_t>(w)].WindowText[static_cast<size_t>(j)];
             bool decorated = !line.empty() && line[0] == '~';
-            std::string what = "window " + std::to_string(w) + " line " + std::to_string(j) + " (" +
-                               (static_cast<size_t>(j) < std::size(kMenuLines) ? kMenuLines[j].what : "empty") +
-                               ")";
+            std::string what =
+                "window " + std::to_string(w) + " line " + std::to_string(j) + " (" +
+                (static_cast<size_t>(j) < std::size(kMenuLines) ? kMenuLines[j].what : "empty") + ")";
             // Plain: character i in column i + 1. Decorated: character i in column i.
             auto shownAt = [&](int col) {
                 size_t index = static_cast<size_t>(decorated ? col - 1 : col - 2);
@@ -497,8 +503,10 @@ TEST_P(MenuRepaint, PutsBackWindowTextAndDividers) {
                 expectCell(col, top + j, nothingThere ? ' ' : shownAt(col), ink, what);
             }
             // Column 72: a decorated line's last shown character, otherwise the blank of the clear.
-            if (decorated && !nothingThere) expectCell(72, top + j, shownAt(72), 15, what);
-            else expectCell(72, top + j, ' ', 15, what);
+            if (decorated && !nothingThere)
+                expectCell(72, top + j, shownAt(72), 15, what);
+            else
+                expectCell(72, top + j, ' ', 15, what);
         }
         int below = top + Room.WindowLines;
         std::string what = "divider under window " + std::to_string(w);

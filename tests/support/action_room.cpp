@@ -37,7 +37,9 @@ namespace {
 constexpr int kMenuLeft = 48;
 constexpr int kMenuRight = 71;
 
-std::string Run(char end, char fill, char other) { return std::string(1, end) + std::string(22, fill) + other; }
+std::string Run(char end, char fill, char other) {
+    return std::string(1, end) + std::string(22, fill) + other;
+}
 std::string Framed(const std::string& inner) { return "\xDB\xDD  " + inner + "\xDE\xDB"; }
 
 std::string Padded(std::string text, size_t width) {
@@ -51,7 +53,8 @@ std::vector<std::string> LetterMenuRows(std::string_view title, const std::vecto
     std::vector<std::string> rows = {Run('\xDA', '\xC4', '\xBF'), "\xB3 " + std::string(title) + " \xB3",
                                      Run('\xC0', '\xC4', '\xD9'), Run('\xDB', '\xDF', '\xDB')};
     for (size_t k = 0; k < entries.size(); ++k)
-        rows.push_back(Framed("[" + std::string(1, static_cast<char>('A' + k)) + "] " + Padded(entries[k], 14)));
+        rows.push_back(
+            Framed("[" + std::string(1, static_cast<char>('A' + k)) + "] " + Padded(entries[k], 14)));
     rows.push_back(Framed("[Q] Quit          "));
     rows.push_back(Framed("-=-=-=-=-=-=-=-=- "));
     rows.push_back(Framed("Choose Letter     "));
@@ -60,13 +63,15 @@ std::vector<std::string> LetterMenuRows(std::string_view title, const std::vecto
     return rows;
 }
 
-std::string MenuProblem(const VtermScreen& screen, std::string_view title, const std::vector<std::string>& entries) {
+std::string MenuProblem(const VtermScreen& screen, std::string_view title,
+                        const std::vector<std::string>& entries) {
     std::ostringstream problem;
     std::vector<std::string> rows = LetterMenuRows(title, entries);
     for (size_t i = 0; i < rows.size(); ++i) {
         int row = 2 + static_cast<int>(i);
         std::string shown = Cells(screen, row, kMenuLeft, kMenuRight);
-        if (shown != rows[i]) problem << "row " << row << " shows '" << shown << "', not '" << rows[i] << "'\n";
+        if (shown != rows[i])
+            problem << "row " << row << " shows '" << shown << "', not '" << rows[i] << "'\n";
     }
     return problem.str();
 }
@@ -94,7 +99,8 @@ std::string BoxProblem(const VtermScreen& screen, int top, const std::string& se
     for (int i = 0; i < 3; ++i) {
         std::string shown = Cells(screen, top + i, 1, 79);
         std::string expected = "│" + rows[static_cast<size_t>(i)] + "│";
-        if (shown != expected) problem << "row " << top + i << " shows '" << shown << "', not '" << expected << "'\n";
+        if (shown != expected)
+            problem << "row " << top + i << " shows '" << shown << "', not '" << expected << "'\n";
     }
     return problem.str();
 }
@@ -125,8 +131,9 @@ bool ActionRoom::WaitMenu(ChatNode& node, std::string_view title, const std::vec
         problem = MenuProblem(caller.screen, title, entries);
         return problem.empty();
     });
-    if (!ok) ADD_FAILURE() << "no menu \"" << title << "\" on node " << node.Caller().node << ":\n"
-                           << problem << node.Door().Dump();
+    if (!ok)
+        ADD_FAILURE() << "no menu \"" << title << "\" on node " << node.Caller().node << ":\n"
+                      << problem << node.Door().Dump();
     return ok;
 }
 
@@ -151,8 +158,10 @@ bool ActionRoom::WaitBox(ChatNode& viewer, ChatNode& sender, const std::string& 
         problem = BoxProblem(caller.screen, SenderWindowTop(caller.screen, people, viewer, sender), sentence);
         return problem.empty();
     });
-    if (!ok) ADD_FAILURE() << "no ACTION box \"" << sentence << "\" for node " << sender.Caller().node << " on node "
-                           << viewer.Caller().node << ":\n" << problem << viewer.Door().Dump();
+    if (!ok)
+        ADD_FAILURE() << "no ACTION box \"" << sentence << "\" for node " << sender.Caller().node
+                      << " on node " << viewer.Caller().node << ":\n"
+                      << problem << viewer.Door().Dump();
     return ok;
 }
 

@@ -31,7 +31,8 @@ inline constexpr const char* kPeopleTitle = "   Send to Whom!    ";
 // The letter menu's rows from row 2 down, columns 48 to 71, for its entries.
 std::vector<std::string> LetterMenuRows(std::string_view title, const std::vector<std::string>& entries);
 // Why the screen does not show that menu ("" when it does).
-std::string MenuProblem(const VtermScreen& screen, std::string_view title, const std::vector<std::string>& entries);
+std::string MenuProblem(const VtermScreen& screen, std::string_view title,
+                        const std::vector<std::string>& entries);
 // Whether anything of a letter menu is still on the screen.
 bool MenuShown(const VtermScreen& screen);
 

@@ -5,20 +5,71 @@
 namespace support {
 
 std::string DoorSys(const CallerSpec& c) {
-    std::vector<std::string> lines = {
-        c.port, "38400", "8", std::to_string(c.node), "38400", "Y", "Y", "Y", "Y",
-        c.name, "Springfield, IL", "555-123-4567", "555-765-4321", "SECRET",
-        std::to_string(c.level), "42", "12/20/26", std::to_string(c.minutes * 60),
-        std::to_string(c.minutes), c.graphics, "23", "Y", "1,2,3,4,5,6,7", "7", "12/31/99",
-        "17", "Y", "0", "0", "0", "0", "01/01/80", "", "", "Sysop Name", "NEWBIE", "00:00",
-        "Y", "N", "Y", "7", "0", "12/01/26", "12:00", "12:30", "32768", "12", "1", "2", "3",
-        "", "0"};
+    std::vector<std::string> lines = {c.port,
+                                      "38400",
+                                      "8",
+                                      std::to_string(c.node),
+                                      "38400",
+                                      "Y",
+                                      "Y",
+                                      "Y",
+                                      "Y",
+                                      c.name,
+                                      "Springfield, IL",
+                                      "555-123-4567",
+                                      "555-765-4321",
+                                      "SECRET",
+                                      std::to_string(c.level),
+                                      "42",
+                                      "12/20/26",
+                                      std::to_string(c.minutes * 60),
+                                      std::to_string(c.minutes),
+                                      c.graphics,
+                                      "23",
+                                      "Y",
+                                      "1,2,3,4,5,6,7",
+                                      "7",
+                                      "12/31/99",
+                                      "17",
+                                      "Y",
+                                      "0",
+                                      "0",
+                                      "0",
+                                      "0",
+                                      "01/01/80",
+                                      "",
+                                      "",
+                                      "Sysop Name",
+                                      "NEWBIE",
+                                      "00:00",
+                                      "Y",
+                                      "N",
+                                      "Y",
+                                      "7",
+                                      "0",
+                                      "12/01/26",
+                                      "12:00",
+                                      "12:30",
+                                      "32768",
+                                      "12",
+                                      "1",
+                                      "2",
+                                      "3",
+                                      "",
+                                      "0"};
     return DosLines(lines);
 }
 
 std::vector<std::string> ControlLines(const std::string& chatDir) {
-    return {"Sysopfirst Norma", "SysopLast Vance", "BBSName Test Harbour BBS", ";MONO",
-            "BBSTYPE DOORSYS", "SYSSEC 100", "LOCKBAUD ", "Status ON", "EXTRA " + chatDir};
+    return {"Sysopfirst Norma",
+            "SysopLast Vance",
+            "BBSName Test Harbour BBS",
+            ";MONO",
+            "BBSTYPE DOORSYS",
+            "SYSSEC 100",
+            "LOCKBAUD ",
+            "Status ON",
+            "EXTRA " + chatDir};
 }
 
 void WriteDisplayFiles(const TempDir& doorDir) {

@@ -17,8 +17,8 @@ struct CallerSpec {
     std::string name = "Alice Smith";  // full name as the BBS writes it
     int level = 50;
     int minutes = 60;
-    std::string graphics = "GR";        // DOOR.SYS line 20: GR, RIP or NG
-    std::string port = "COM1:";         // DOOR.SYS line 1; "COM0:" is a local run
+    std::string graphics = "GR";  // DOOR.SYS line 20: GR, RIP or NG
+    std::string port = "COM1:";   // DOOR.SYS line 1; "COM0:" is a local run
 };
 
 // A DOOR.SYS of 52 lines as BBS programs write it.

@@ -12,28 +12,28 @@
 namespace support {
 
 class TempDir {
- public:
-  // pattern ends in XXXXXX, as for mkdtemp.
-  explicit TempDir(const std::string& pattern);
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+public:
+    // pattern ends in XXXXXX, as for mkdtemp.
+    explicit TempDir(const std::string& pattern);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
-  // The directory without a trailing slash.
-  const std::string& Path() const { return path_; }
-  // The directory with a trailing slash, as a chat directory is written.
-  std::string PathWithSlash() const { return path_ + "/"; }
-  std::string PathOf(std::string_view name) const;
+    // The directory without a trailing slash.
+    const std::string& Path() const { return path_; }
+    // The directory with a trailing slash, as a chat directory is written.
+    std::string PathWithSlash() const { return path_ + "/"; }
+    std::string PathOf(std::string_view name) const;
 
-  // Writes (replacing) a file, creating the folders on the way.
-  void WriteFile(std::string_view name, std::string_view bytes) const;
-  std::optional<std::string> ReadFile(std::string_view name) const;
-  bool Exists(std::string_view name) const;
-  // Names of the entries at the top level, sorted.
-  std::vector<std::string> List() const;
+    // Writes (replacing) a file, creating the folders on the way.
+    void WriteFile(std::string_view name, std::string_view bytes) const;
+    std::optional<std::string> ReadFile(std::string_view name) const;
+    bool Exists(std::string_view name) const;
+    // Names of the entries at the top level, sorted.
+    std::vector<std::string> List() const;
 
- private:
-  std::string path_;
+private:
+    std::string path_;
 };
 
 // A fresh chat directory under /dev/shm.

@@ -26,85 +26,84 @@ constexpr std::string_view kRipQuery = "\x1b[!";
 
 // What the child reports through the exec pipe when it cannot start.
 struct StartFailure {
-  int step;  // index into kStepNames
-  int error;
+    int step;  // index into kStepNames
+    int error;
 };
 constexpr const char* kStepNames[] = {"setsid", "TIOCSCTTY", "dup", "chdir", "execve"};
 
 [[noreturn]] void ChildFail(int pipe_fd, int step) {
-  const StartFailure failure{step, errno};
-  [[maybe_unused]] ssize_t n = write(pipe_fd, &failure, sizeof failure);
-  _exit(127);
+    const StartFailure failure{step, errno};
+    [[maybe_unused]] ssize_t n = write(pipe_fd, &failure, sizeof failure);
+    _exit(127);
 }
 
 std::vector<std::string> ChildEnvironment(const DoorOptions& options, const std::string& caller,
                                           const std::string& console) {
-  std::map<std::string, std::string> vars;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string name = entry.substr(0, eq);
-    // The developer's own door settings must not leak into a test.
-    if (name.rfind("PARLOUR_", 0) == 0) continue;
-    vars[name] = entry.substr(eq + 1);
-  }
-  vars["TERM"] = "xterm";
-  if (options.caller == CallerLink::kSerial) {
-    vars["PARLOUR_COM" + std::to_string(options.com_port)] = caller;
-  }
-  if (options.caller == CallerLink::kStdio) vars["PARLOUR_CONSOLE"] = console;
-  for (const auto& [name, value] : options.env) vars[name] = value;
-  std::vector<std::string> out;
-  for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
-  return out;
+    std::map<std::string, std::string> vars;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const size_t eq = entry.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = entry.substr(0, eq);
+        // The developer's own door settings must not leak into a test.
+        if (name.rfind("PARLOUR_", 0) == 0) continue;
+        vars[name] = entry.substr(eq + 1);
+    }
+    vars["TERM"] = "xterm";
+    if (options.caller == CallerLink::kSerial) {
+        vars["PARLOUR_COM" + std::to_string(options.com_port)] = caller;
+    }
+    if (options.caller == CallerLink::kStdio) vars["PARLOUR_CONSOLE"] = console;
+    for (const auto& [name, value] : options.env) vars[name] = value;
+    std::vector<std::string> out;
+    for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
+    return out;
 }
 
 std::vector<char*> CStrings(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
 }
 
 std::string Tail(const std::string& bytes, size_t keep) {
-  if (bytes.size() <= keep) return Escaped(bytes);
-  return "..." + Escaped(std::string_view(bytes).substr(bytes.size() - keep));
+    if (bytes.size() <= keep) return Escaped(bytes);
+    return "..." + Escaped(std::string_view(bytes).substr(bytes.size() - keep));
 }
 
 }  // namespace
 
 std::string Describe(const ExitStatus& status) {
-  if (status.signal != 0) {
-    return "killed by signal " + std::to_string(status.signal) + " (" + strsignal(status.signal) +
-           ")";
-  }
-  return "exit code " + std::to_string(status.code);
+    if (status.signal != 0) {
+        return "killed by signal " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
+    }
+    return "exit code " + std::to_string(status.code);
 }
 
 void PrintTo(const ExitStatus& status, std::ostream* out) { *out << Describe(status); }
 
 std::string Escaped(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    switch (b) {
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\a': out += "\\a"; break;
-      case '\b': out += "\\b"; break;
-      default:
-        if (b >= 0x20 && b < 0x7f) {
-          out += c;
-        } else {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02x", b);
-          out += hex;
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (b) {
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\a': out += "\\a"; break;
+        case '\b': out += "\\b"; break;
+        default:
+            if (b >= 0x20 && b < 0x7f) {
+                out += c;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", b);
+                out += hex;
+            }
         }
     }
-  }
-  return out;
+    return out;
 }
 
 DoorProcess::DoorProcess(DoorOptions options)
@@ -112,426 +111,425 @@ DoorProcess::DoorProcess(DoorOptions options)
       console_pty_(options_.cols, options_.rows),
       caller_term_(options_.cols, options_.rows),
       console_term_(options_.cols, options_.rows) {
-  Start();
+    Start();
 }
 
 void DoorProcess::Start() {
-  int child_socket = -1;
-  if (options_.caller == CallerLink::kSerial) {
-    caller_pty_ = std::make_unique<Pty>(options_.cols, options_.rows);
-  } else if (options_.caller == CallerLink::kStdio) {
-    int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) {
-      throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
+    int child_socket = -1;
+    if (options_.caller == CallerLink::kSerial) {
+        caller_pty_ = std::make_unique<Pty>(options_.cols, options_.rows);
+    } else if (options_.caller == CallerLink::kStdio) {
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) {
+            throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
+        }
+        caller_socket_ = pair[0];
+        child_socket = pair[1];
+        fcntl(caller_socket_, F_SETFL, fcntl(caller_socket_, F_GETFL) | O_NONBLOCK);
+    } else {
+        caller_term_.ended = true;
     }
-    caller_socket_ = pair[0];
-    child_socket = pair[1];
-    fcntl(caller_socket_, F_SETFL, fcntl(caller_socket_, F_GETFL) | O_NONBLOCK);
-  } else {
-    caller_term_.ended = true;
-  }
-  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) < 0) {
-    throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
-  }
-
-  // Everything the child needs is built before fork: after it, only
-  // async-signal-safe calls.
-  std::vector<std::string> arg_strings{options_.program};
-  arg_strings.insert(arg_strings.end(), options_.args.begin(), options_.args.end());
-  std::vector<std::string> env_strings =
-      ChildEnvironment(options_, CallerDevice(), console_pty_.SlaveName());
-  std::vector<char*> argv = CStrings(arg_strings);
-  std::vector<char*> envp = CStrings(env_strings);
-  const char* work_dir = options_.work_dir.empty() ? nullptr : options_.work_dir.c_str();
-  const char* program = options_.program.c_str();
-  const int console = console_pty_.SlaveFd();
-  const int in_fd = child_socket >= 0 ? child_socket : console;
-
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) < 0) {
-    throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
-  }
-
-  pid_ = fork();
-  if (pid_ < 0) {
-    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  }
-  if (pid_ == 0) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dfl{};
-    dfl.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) {
-      if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) < 0) {
+        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
     }
-    if (setsid() < 0) ChildFail(report[1], 0);
-    if (ioctl(console, TIOCSCTTY, 0) < 0) ChildFail(report[1], 1);
-    // Copies above 2 first, so that no source is overwritten when the test
-    // runs without its own standard descriptors and a pty landed on 0-2.
-    const int in_copy = fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
-    const int console_copy = fcntl(console, F_DUPFD_CLOEXEC, 3);
-    if (in_copy < 0 || console_copy < 0) ChildFail(report[1], 2);
-    if (dup2(in_copy, 0) < 0 || dup2(in_copy, 1) < 0 || dup2(console_copy, 2) < 0) {
-      ChildFail(report[1], 2);
-    }
-    if (work_dir != nullptr && chdir(work_dir) < 0) ChildFail(report[1], 3);
-    // Descriptors the test process opened elsewhere must not reach the program.
-    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    execve(program, argv.data(), envp.data());
-    ChildFail(report[1], 4);
-  }
 
-  close(report[1]);
-  if (child_socket >= 0) close(child_socket);
-  StartFailure failure{};
-  ssize_t n;
-  do {
-    n = read(report[0], &failure, sizeof failure);
-  } while (n < 0 && errno == EINTR);
-  close(report[0]);
-  if (n == static_cast<ssize_t>(sizeof failure)) {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    exit_ = ExitStatus{127, 0};
-    for (int& fd : wake_) close(std::exchange(fd, -1));
-    if (caller_socket_ >= 0) close(std::exchange(caller_socket_, -1));
-    throw std::runtime_error("starting " + options_.program + ": " + kStepNames[failure.step] +
-                             ": " + std::strerror(failure.error));
-  }
-  pump_ = std::thread([this] { Pump(); });
+    // Everything the child needs is built before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<std::string> arg_strings{options_.program};
+    arg_strings.insert(arg_strings.end(), options_.args.begin(), options_.args.end());
+    std::vector<std::string> env_strings =
+        ChildEnvironment(options_, CallerDevice(), console_pty_.SlaveName());
+    std::vector<char*> argv = CStrings(arg_strings);
+    std::vector<char*> envp = CStrings(env_strings);
+    const char* work_dir = options_.work_dir.empty() ? nullptr : options_.work_dir.c_str();
+    const char* program = options_.program.c_str();
+    const int console = console_pty_.SlaveFd();
+    const int in_fd = child_socket >= 0 ? child_socket : console;
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) < 0) {
+        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+    }
+
+    pid_ = fork();
+    if (pid_ < 0) {
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    }
+    if (pid_ == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
+        }
+        if (setsid() < 0) ChildFail(report[1], 0);
+        if (ioctl(console, TIOCSCTTY, 0) < 0) ChildFail(report[1], 1);
+        // Copies above 2 first, so that no source is overwritten when the test
+        // runs without its own standard descriptors and a pty landed on 0-2.
+        const int in_copy = fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
+        const int console_copy = fcntl(console, F_DUPFD_CLOEXEC, 3);
+        if (in_copy < 0 || console_copy < 0) ChildFail(report[1], 2);
+        if (dup2(in_copy, 0) < 0 || dup2(in_copy, 1) < 0 || dup2(console_copy, 2) < 0) {
+            ChildFail(report[1], 2);
+        }
+        if (work_dir != nullptr && chdir(work_dir) < 0) ChildFail(report[1], 3);
+        // Descriptors the test process opened elsewhere must not reach the program.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execve(program, argv.data(), envp.data());
+        ChildFail(report[1], 4);
+    }
+
+    close(report[1]);
+    if (child_socket >= 0) close(child_socket);
+    StartFailure failure{};
+    ssize_t n;
+    do {
+        n = read(report[0], &failure, sizeof failure);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof failure)) {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exit_ = ExitStatus{127, 0};
+        for (int& fd : wake_) close(std::exchange(fd, -1));
+        if (caller_socket_ >= 0) close(std::exchange(caller_socket_, -1));
+        throw std::runtime_error("starting " + options_.program + ": " + kStepNames[failure.step] + ": " +
+                                 std::strerror(failure.error));
+    }
+    pump_ = std::thread([this] { Pump(); });
 }
 
 DoorProcess::~DoorProcess() {
-  if (pid_ > 0 && !exit_) {
-    if (!ExitedNoReap()) {
-      kill(pid_, SIGTERM);
-      const auto deadline = std::chrono::steady_clock::now() + options_.kill_grace;
-      while (!ExitedNoReap() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kPollStep);
-      }
+    if (pid_ > 0 && !exit_) {
+        if (!ExitedNoReap()) {
+            kill(pid_, SIGTERM);
+            const auto deadline = std::chrono::steady_clock::now() + options_.kill_grace;
+            while (!ExitedNoReap() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(kPollStep);
+            }
+        }
+        Reap();
     }
-    Reap();
-  }
-  stop_ = true;
-  Wake();
-  if (pump_.joinable()) pump_.join();
-  if (caller_socket_ >= 0) close(caller_socket_);
-  for (int fd : wake_) {
-    if (fd >= 0) close(fd);
-  }
+    stop_ = true;
+    Wake();
+    if (pump_.joinable()) pump_.join();
+    if (caller_socket_ >= 0) close(caller_socket_);
+    for (int fd : wake_) {
+        if (fd >= 0) close(fd);
+    }
 }
 
 std::string DoorProcess::CallerDevice() const {
-  return caller_pty_ ? caller_pty_->SlaveName() : std::string();
+    return caller_pty_ ? caller_pty_->SlaveName() : std::string();
 }
 
 void DoorProcess::Wake() {
-  if (wake_[1] >= 0) {
-    [[maybe_unused]] ssize_t n = write(wake_[1], "x", 1);
-  }
+    if (wake_[1] >= 0) {
+        [[maybe_unused]] ssize_t n = write(wake_[1], "x", 1);
+    }
 }
 
 bool DoorProcess::SendCaller(std::string_view bytes) {
-  std::lock_guard write_lock(write_mutex_);
-  int fd;
-  {
-    std::lock_guard lock(io_mutex_);
-    fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
-  }
-  return WriteAll(fd, bytes, kWaitDefault);
+    std::lock_guard write_lock(write_mutex_);
+    int fd;
+    {
+        std::lock_guard lock(io_mutex_);
+        fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
+    }
+    return WriteAll(fd, bytes, kWaitDefault);
 }
 
 bool DoorProcess::SendConsole(std::string_view bytes) {
-  std::lock_guard write_lock(write_mutex_);
-  return WriteAll(console_pty_.MasterFd(), bytes, kWaitDefault);
+    std::lock_guard write_lock(write_mutex_);
+    return WriteAll(console_pty_.MasterFd(), bytes, kWaitDefault);
 }
 
 void DoorProcess::HangUp() {
-  {
-    std::lock_guard write_lock(write_mutex_);
-    std::lock_guard lock(io_mutex_);
-    if (caller_pty_) caller_pty_->Close();
-    if (caller_socket_ >= 0) {
-      // shutdown reaches the program at once, even while the pump's poll
-      // still holds the socket.
-      shutdown(caller_socket_, SHUT_RDWR);
-      close(caller_socket_);
-      caller_socket_ = -1;
+    {
+        std::lock_guard write_lock(write_mutex_);
+        std::lock_guard lock(io_mutex_);
+        if (caller_pty_) caller_pty_->Close();
+        if (caller_socket_ >= 0) {
+            // shutdown reaches the program at once, even while the pump's poll
+            // still holds the socket.
+            shutdown(caller_socket_, SHUT_RDWR);
+            close(caller_socket_);
+            caller_socket_ = -1;
+        }
     }
-  }
-  {
-    std::lock_guard lock(mutex_);
-    caller_term_.ended = true;
-  }
-  changed_.notify_all();
-  // The pump's poll holds the master until it returns; a pty hangs up only
-  // when its last reference goes.
-  Wake();
+    {
+        std::lock_guard lock(mutex_);
+        caller_term_.ended = true;
+    }
+    changed_.notify_all();
+    // The pump's poll holds the master until it returns; a pty hangs up only
+    // when its last reference goes.
+    Wake();
 }
 
 void DoorProcess::Terminate(int signal) {
-  if (pid_ > 0 && !exit_) kill(pid_, signal);
+    if (pid_ > 0 && !exit_) kill(pid_, signal);
 }
 
 bool DoorProcess::ExitedNoReap() {
-  siginfo_t info{};
-  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
-    return errno == ECHILD;
-  }
-  return info.si_pid != 0;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+        return errno == ECHILD;
+    }
+    return info.si_pid != 0;
 }
 
 void DoorProcess::Reap() {
-  // Anything the program left behind in its session goes too: it would hold
-  // the ptys open. The leader is not reaped yet, so the group id is still ours.
-  kill(-pid_, SIGKILL);
-  int status = 0;
-  pid_t r;
-  do {
-    r = waitpid(pid_, &status, 0);
-  } while (r < 0 && errno == EINTR);
-  if (r == pid_ && WIFSIGNALED(status)) {
-    exit_ = ExitStatus{-1, WTERMSIG(status)};
-  } else if (r == pid_) {
-    exit_ = ExitStatus{WEXITSTATUS(status), 0};
-  } else {
-    exit_ = ExitStatus{-1, 0};
-  }
-  {
-    std::lock_guard lock(io_mutex_);
-    console_pty_.CloseSlave();
-    if (caller_pty_) caller_pty_->CloseSlave();
-    slaves_closed_ = true;
-  }
-  Wake();
+    // Anything the program left behind in its session goes too: it would hold
+    // the ptys open. The leader is not reaped yet, so the group id is still ours.
+    kill(-pid_, SIGKILL);
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(pid_, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid_ && WIFSIGNALED(status)) {
+        exit_ = ExitStatus{-1, WTERMSIG(status)};
+    } else if (r == pid_) {
+        exit_ = ExitStatus{WEXITSTATUS(status), 0};
+    } else {
+        exit_ = ExitStatus{-1, 0};
+    }
+    {
+        std::lock_guard lock(io_mutex_);
+        console_pty_.CloseSlave();
+        if (caller_pty_) caller_pty_->CloseSlave();
+        slaves_closed_ = true;
+    }
+    Wake();
 }
 
 void DoorProcess::DrainAfterExit(milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, timeout, [this] { return caller_term_.ended && console_term_.ended; });
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, timeout, [this] { return caller_term_.ended && console_term_.ended; });
 }
 
 std::optional<ExitStatus> DoorProcess::WaitExit(milliseconds timeout) {
-  if (exit_) return exit_;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!ExitedNoReap()) {
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(kPollStep);
-  }
-  Reap();
-  DrainAfterExit(kDrainBound);
-  return exit_;
+    if (exit_) return exit_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ExitedNoReap()) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    Reap();
+    DrainAfterExit(kDrainBound);
+    return exit_;
 }
 
 bool DoorProcess::Running() { return !exit_ && !ExitedNoReap(); }
 
 // Reads what is waiting on one side; false when nothing came.
 bool DoorProcess::ReadSide(Side side) {
-  std::string chunk;
-  bool ended = false;
-  {
-    std::lock_guard lock(io_mutex_);
-    if (side == Side::kConsole || caller_pty_) {
-      Pty& pty = side == Side::kConsole ? console_pty_ : *caller_pty_;
-      const ReadStatus status = pty.Read(chunk);
-      ended = status == ReadStatus::kClosed || (status == ReadStatus::kNoSlave && slaves_closed_);
-    } else if (caller_socket_ >= 0) {
-      char buf[4096];
-      for (;;) {
-        const ssize_t n = recv(caller_socket_, buf, sizeof buf, MSG_DONTWAIT);
-        if (n > 0) {
-          chunk.append(buf, static_cast<size_t>(n));
-          continue;
+    std::string chunk;
+    bool ended = false;
+    {
+        std::lock_guard lock(io_mutex_);
+        if (side == Side::kConsole || caller_pty_) {
+            Pty& pty = side == Side::kConsole ? console_pty_ : *caller_pty_;
+            const ReadStatus status = pty.Read(chunk);
+            ended = status == ReadStatus::kClosed || (status == ReadStatus::kNoSlave && slaves_closed_);
+        } else if (caller_socket_ >= 0) {
+            char buf[4096];
+            for (;;) {
+                const ssize_t n = recv(caller_socket_, buf, sizeof buf, MSG_DONTWAIT);
+                if (n > 0) {
+                    chunk.append(buf, static_cast<size_t>(n));
+                    continue;
+                }
+                if (n < 0 && errno == EINTR) continue;
+                ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                break;
+            }
+        } else {
+            ended = true;
         }
-        if (n < 0 && errno == EINTR) continue;
-        ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-        break;
-      }
-    } else {
-      ended = true;
     }
-  }
-  if (chunk.empty() && !ended) return false;
-  {
-    std::lock_guard lock(mutex_);
-    Terminal& term = TerminalOf(side);
-    term.bytes += chunk;
-    if (side == Side::kCaller) {
-      term.screen.FeedCp437(chunk);
-      size_t at = rip_scan_from_;
-      while ((at = term.bytes.find(kRipQuery, at)) != std::string::npos) {
-        ++rip_queries_;
-        at += kRipQuery.size();
-        rip_scan_from_ = at;
-      }
-      // A query split between two reads is found on the next one.
-      if (term.bytes.size() >= kRipQuery.size() - 1) {
-        rip_scan_from_ = std::max(rip_scan_from_, term.bytes.size() - (kRipQuery.size() - 1));
-      }
-    } else {
-      term.screen.Feed(chunk);
+    if (chunk.empty() && !ended) return false;
+    {
+        std::lock_guard lock(mutex_);
+        Terminal& term = TerminalOf(side);
+        term.bytes += chunk;
+        if (side == Side::kCaller) {
+            term.screen.FeedCp437(chunk);
+            size_t at = rip_scan_from_;
+            while ((at = term.bytes.find(kRipQuery, at)) != std::string::npos) {
+                ++rip_queries_;
+                at += kRipQuery.size();
+                rip_scan_from_ = at;
+            }
+            // A query split between two reads is found on the next one.
+            if (term.bytes.size() >= kRipQuery.size() - 1) {
+                rip_scan_from_ = std::max(rip_scan_from_, term.bytes.size() - (kRipQuery.size() - 1));
+            }
+        } else {
+            term.screen.Feed(chunk);
+        }
+        if (ended) term.ended = true;
     }
-    if (ended) term.ended = true;
-  }
-  changed_.notify_all();
-  return !chunk.empty();
+    changed_.notify_all();
+    return !chunk.empty();
 }
 
 void DoorProcess::AnswerRipQueries() {
-  if (!options_.answer_rip_query) return;
-  {
+    if (!options_.answer_rip_query) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (rip_answered_ >= rip_queries_) return;
+    }
+    // A test thread in the middle of a long write keeps the lock; answer on a
+    // later pass rather than wait for it while nobody reads the program's output.
+    std::unique_lock write_lock(write_mutex_, std::try_to_lock);
+    if (!write_lock.owns_lock()) return;
+    int fd;
+    {
+        std::lock_guard lock(io_mutex_);
+        fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
+    }
+    WriteAll(fd, options_.rip_answer, std::chrono::seconds(2));
     std::lock_guard lock(mutex_);
-    if (rip_answered_ >= rip_queries_) return;
-  }
-  // A test thread in the middle of a long write keeps the lock; answer on a
-  // later pass rather than wait for it while nobody reads the program's output.
-  std::unique_lock write_lock(write_mutex_, std::try_to_lock);
-  if (!write_lock.owns_lock()) return;
-  int fd;
-  {
-    std::lock_guard lock(io_mutex_);
-    fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
-  }
-  WriteAll(fd, options_.rip_answer, std::chrono::seconds(2));
-  std::lock_guard lock(mutex_);
-  ++rip_answered_;
+    ++rip_answered_;
 }
 
 void DoorProcess::Pump() {
-  bool quiet = false;  // a side reported hang-up with nothing to read
-  while (!stop_) {
-    pollfd fds[3];
-    Side sides[3];
-    int count = 0;
-    fds[count++] = pollfd{wake_[0], POLLIN, 0};
-    {
-      std::lock_guard lock(io_mutex_);
-      std::lock_guard screen_lock(mutex_);
-      if (!console_term_.ended && console_pty_.IsOpen()) {
-        sides[count] = Side::kConsole;
-        fds[count++] = pollfd{console_pty_.MasterFd(), POLLIN, 0};
-      }
-      const int caller_fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
-      if (!caller_term_.ended && caller_fd >= 0) {
-        sides[count] = Side::kCaller;
-        fds[count++] = pollfd{caller_fd, POLLIN, 0};
-      }
+    bool quiet = false;  // a side reported hang-up with nothing to read
+    while (!stop_) {
+        pollfd fds[3];
+        Side sides[3];
+        int count = 0;
+        fds[count++] = pollfd{wake_[0], POLLIN, 0};
+        {
+            std::lock_guard lock(io_mutex_);
+            std::lock_guard screen_lock(mutex_);
+            if (!console_term_.ended && console_pty_.IsOpen()) {
+                sides[count] = Side::kConsole;
+                fds[count++] = pollfd{console_pty_.MasterFd(), POLLIN, 0};
+            }
+            const int caller_fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
+            if (!caller_term_.ended && caller_fd >= 0) {
+                sides[count] = Side::kCaller;
+                fds[count++] = pollfd{caller_fd, POLLIN, 0};
+            }
+        }
+        // Hang-up is reported at once and for ever; without data behind it, wait
+        // a step instead of spinning.
+        const int r = poll(fds, static_cast<nfds_t>(quiet ? 1 : count), static_cast<int>(kPollStep.count()));
+        quiet = false;
+        if (r < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) {
+            char drain[64];
+            while (read(wake_[0], drain, sizeof drain) > 0) {
+            }
+        }
+        for (int i = 1; i < count; ++i) {
+            if (fds[i].revents == 0) continue;
+            const bool got = ReadSide(sides[i]);
+            if (!got && (fds[i].revents & (POLLHUP | POLLERR))) quiet = true;
+        }
+        AnswerRipQueries();
     }
-    // Hang-up is reported at once and for ever; without data behind it, wait
-    // a step instead of spinning.
-    const int r = poll(fds, static_cast<nfds_t>(quiet ? 1 : count),
-                       static_cast<int>(kPollStep.count()));
-    quiet = false;
-    if (r < 0 && errno != EINTR) break;
-    if (fds[0].revents & POLLIN) {
-      char drain[64];
-      while (read(wake_[0], drain, sizeof drain) > 0) {
-      }
-    }
-    for (int i = 1; i < count; ++i) {
-      if (fds[i].revents == 0) continue;
-      const bool got = ReadSide(sides[i]);
-      if (!got && (fds[i].revents & (POLLHUP | POLLERR))) quiet = true;
-    }
-    AnswerRipQueries();
-  }
 }
 
 bool DoorProcess::WaitFor(const Predicate& predicate, milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::unique_lock lock(mutex_);
-  while (!predicate(caller_term_, console_term_)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    changed_.wait_for(lock, kPollStep);
-  }
-  return true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(mutex_);
+    while (!predicate(caller_term_, console_term_)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        changed_.wait_for(lock, kPollStep);
+    }
+    return true;
 }
 
 bool DoorProcess::WaitText(Side side, std::string_view text, milliseconds timeout) {
-  return WaitFor(
-      [&](const Terminal& caller, const Terminal& console) {
-        return (side == Side::kCaller ? caller : console).screen.Contains(text);
-      },
-      timeout);
+    return WaitFor(
+        [&](const Terminal& caller, const Terminal& console) {
+            return (side == Side::kCaller ? caller : console).screen.Contains(text);
+        },
+        timeout);
 }
 
 bool DoorProcess::WaitBytes(Side side, std::string_view bytes, milliseconds timeout) {
-  return WaitFor(
-      [&](const Terminal& caller, const Terminal& console) {
-        return (side == Side::kCaller ? caller : console).bytes.find(bytes) != std::string::npos;
-      },
-      timeout);
+    return WaitFor(
+        [&](const Terminal& caller, const Terminal& console) {
+            return (side == Side::kCaller ? caller : console).bytes.find(bytes) != std::string::npos;
+        },
+        timeout);
 }
 
 ScreenCell DoorProcess::Cell(Side side, int col, int row) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).screen.Cell(col, row);
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).screen.Cell(col, row);
 }
 
 std::string DoorProcess::RowText(Side side, int row) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).screen.RowText(row);
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).screen.RowText(row);
 }
 
 std::optional<ScreenPos> DoorProcess::Find(Side side, std::string_view text) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).screen.Find(text);
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).screen.Find(text);
 }
 
 ScreenPos DoorProcess::Cursor(Side side) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).screen.Cursor();
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).screen.Cursor();
 }
 
 std::string DoorProcess::ScreenText(Side side) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).screen.Text();
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).screen.Text();
 }
 
 std::string DoorProcess::Bytes(Side side) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).bytes;
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).bytes;
 }
 
 std::string DoorProcess::Replies(Side side) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).screen.Replies();
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).screen.Replies();
 }
 
 size_t DoorProcess::Mark(Side side) const {
-  std::lock_guard lock(mutex_);
-  return TerminalOf(side).bytes.size();
+    std::lock_guard lock(mutex_);
+    return TerminalOf(side).bytes.size();
 }
 
 std::string DoorProcess::BytesSince(Side side, size_t mark) const {
-  std::lock_guard lock(mutex_);
-  const std::string& bytes = TerminalOf(side).bytes;
-  return mark < bytes.size() ? bytes.substr(mark) : std::string();
+    std::lock_guard lock(mutex_);
+    const std::string& bytes = TerminalOf(side).bytes;
+    return mark < bytes.size() ? bytes.substr(mark) : std::string();
 }
 
 int DoorProcess::RipQueries() const {
-  std::lock_guard lock(mutex_);
-  return rip_queries_;
+    std::lock_guard lock(mutex_);
+    return rip_queries_;
 }
 
 std::string DoorProcess::Dump() const {
-  std::lock_guard lock(mutex_);
-  std::string out = options_.program + ": " + (exit_ ? Describe(*exit_) : "running") + "\n";
-  for (Side side : {Side::kCaller, Side::kConsole}) {
-    const Terminal& term = TerminalOf(side);
-    const ScreenPos cursor = term.screen.Cursor();
-    out += side == Side::kCaller ? "--- caller screen" : "--- console screen";
-    out += " (cursor " + std::to_string(cursor.col) + "," + std::to_string(cursor.row) + ", " +
-           std::to_string(term.bytes.size()) + " bytes" + (term.ended ? ", ended" : "") + ")\n";
-    for (int row = 1; row <= term.screen.Rows(); ++row) {
-      std::string line = term.screen.RowText(row);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+    std::lock_guard lock(mutex_);
+    std::string out = options_.program + ": " + (exit_ ? Describe(*exit_) : "running") + "\n";
+    for (Side side : {Side::kCaller, Side::kConsole}) {
+        const Terminal& term = TerminalOf(side);
+        const ScreenPos cursor = term.screen.Cursor();
+        out += side == Side::kCaller ? "--- caller screen" : "--- console screen";
+        out += " (cursor " + std::to_string(cursor.col) + "," + std::to_string(cursor.row) + ", " +
+               std::to_string(term.bytes.size()) + " bytes" + (term.ended ? ", ended" : "") + ")\n";
+        for (int row = 1; row <= term.screen.Rows(); ++row) {
+            std::string line = term.screen.RowText(row);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+        }
+        out += "last bytes: " + Tail(term.bytes, 400) + "\n";
     }
-    out += "last bytes: " + Tail(term.bytes, 400) + "\n";
-  }
-  return out;
+    return out;
 }
 
 }  // namespace support

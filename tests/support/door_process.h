@@ -32,33 +32,33 @@ inline constexpr milliseconds kWaitDefault{20000};
 
 // How the caller reaches the program.
 enum class CallerLink {
-  kNone,    // local only: no caller connection at all
-  kSerial,  // a pty whose slave is named by PARLOUR_COMn
-  kStdio,   // a socket on standard input and output (the FOSSIL driver);
-            // the console is then a pty named by PARLOUR_CONSOLE
+    kNone,    // local only: no caller connection at all
+    kSerial,  // a pty whose slave is named by PARLOUR_COMn
+    kStdio,   // a socket on standard input and output (the FOSSIL driver);
+              // the console is then a pty named by PARLOUR_CONSOLE
 };
 
 struct DoorOptions {
-  std::string program = PARLOUR_BIN;
-  std::vector<std::string> args;  // after the program name
-  std::string work_dir;           // empty: the test's own
-  std::vector<std::pair<std::string, std::string>> env;  // added or replacing
-  CallerLink caller = CallerLink::kSerial;
-  int com_port = 1;  // n of PARLOUR_COMn
-  // Answer each RIPscrip query "\x1b[!" once with rip_answer, as a terminal
-  // that is not RIPscrip but wants to save the two-second wait would.
-  bool answer_rip_query = true;
-  std::string rip_answer = "ANSI-TERM-OK!!";
-  int cols = 80;
-  int rows = 25;
-  // How long a program still running at destruction gets after SIGTERM.
-  milliseconds kill_grace{5000};
+    std::string program = PARLOUR_BIN;
+    std::vector<std::string> args;                         // after the program name
+    std::string work_dir;                                  // empty: the test's own
+    std::vector<std::pair<std::string, std::string>> env;  // added or replacing
+    CallerLink caller = CallerLink::kSerial;
+    int com_port = 1;  // n of PARLOUR_COMn
+    // Answer each RIPscrip query "\x1b[!" once with rip_answer, as a terminal
+    // that is not RIPscrip but wants to save the two-second wait would.
+    bool answer_rip_query = true;
+    std::string rip_answer = "ANSI-TERM-OK!!";
+    int cols = 80;
+    int rows = 25;
+    // How long a program still running at destruction gets after SIGTERM.
+    milliseconds kill_grace{5000};
 };
 
 struct ExitStatus {
-  int code = -1;   // exit code, or -1 when a signal ended the program
-  int signal = 0;  // the ending signal, or 0
-  bool operator==(const ExitStatus&) const = default;
+    int code = -1;   // exit code, or -1 when a signal ended the program
+    int signal = 0;  // the ending signal, or 0
+    bool operator==(const ExitStatus&) const = default;
 };
 std::string Describe(const ExitStatus& status);
 // For GoogleTest's failure messages.
@@ -66,10 +66,10 @@ void PrintTo(const ExitStatus& status, std::ostream* out);
 
 // One connection as the test's terminal has seen it.
 struct Terminal {
-  Terminal(int cols, int rows) : screen(cols, rows) {}
-  VtermScreen screen;
-  std::string bytes;   // everything received, raw
-  bool ended = false;  // the program side is closed and everything is read
+    Terminal(int cols, int rows) : screen(cols, rows) {}
+    VtermScreen screen;
+    std::string bytes;   // everything received, raw
+    bool ended = false;  // the program side is closed and everything is read
 };
 
 enum class Side { kCaller, kConsole };
@@ -78,93 +78,93 @@ enum class Side { kCaller, kConsole };
 std::string Escaped(std::string_view bytes);
 
 class DoorProcess {
- public:
-  explicit DoorProcess(DoorOptions options);
-  ~DoorProcess();
-  DoorProcess(const DoorProcess&) = delete;
-  DoorProcess& operator=(const DoorProcess&) = delete;
+public:
+    explicit DoorProcess(DoorOptions options);
+    ~DoorProcess();
+    DoorProcess(const DoorProcess&) = delete;
+    DoorProcess& operator=(const DoorProcess&) = delete;
 
-  pid_t Pid() const { return pid_; }
-  const DoorOptions& Options() const { return options_; }
-  // The name the program was given for its caller (pty slave), or "".
-  std::string CallerDevice() const;
-  std::string ConsoleDevice() const { return console_pty_.SlaveName(); }
+    pid_t Pid() const { return pid_; }
+    const DoorOptions& Options() const { return options_; }
+    // The name the program was given for its caller (pty slave), or "".
+    std::string CallerDevice() const;
+    std::string ConsoleDevice() const { return console_pty_.SlaveName(); }
 
-  // Keys from the caller's terminal and from the sysop's keyboard.
-  bool SendCaller(std::string_view bytes);
-  bool SendConsole(std::string_view bytes);
-  // The caller drops the line: the program's side reads EOF or EIO.
-  void HangUp();
+    // Keys from the caller's terminal and from the sysop's keyboard.
+    bool SendCaller(std::string_view bytes);
+    bool SendConsole(std::string_view bytes);
+    // The caller drops the line: the program's side reads EOF or EIO.
+    void HangUp();
 
-  void Terminate(int signal);
-  // The exit status once the program has ended (and its output is read).
-  std::optional<ExitStatus> WaitExit(milliseconds timeout = kWaitDefault);
-  bool Running();
+    void Terminate(int signal);
+    // The exit status once the program has ended (and its output is read).
+    std::optional<ExitStatus> WaitExit(milliseconds timeout = kWaitDefault);
+    bool Running();
 
-  // Runs the predicate under the lock until it holds or the timeout passes,
-  // checking every few milliseconds. It must not call back into this object.
-  using Predicate = std::function<bool(const Terminal& caller, const Terminal& console)>;
-  bool WaitFor(const Predicate& predicate, milliseconds timeout = kWaitDefault);
-  bool WaitText(Side side, std::string_view text, milliseconds timeout = kWaitDefault);
-  bool WaitBytes(Side side, std::string_view bytes, milliseconds timeout = kWaitDefault);
+    // Runs the predicate under the lock until it holds or the timeout passes,
+    // checking every few milliseconds. It must not call back into this object.
+    using Predicate = std::function<bool(const Terminal& caller, const Terminal& console)>;
+    bool WaitFor(const Predicate& predicate, milliseconds timeout = kWaitDefault);
+    bool WaitText(Side side, std::string_view text, milliseconds timeout = kWaitDefault);
+    bool WaitBytes(Side side, std::string_view bytes, milliseconds timeout = kWaitDefault);
 
-  // Copies taken under the lock.
-  ScreenCell Cell(Side side, int col, int row) const;
-  std::string RowText(Side side, int row) const;
-  std::optional<ScreenPos> Find(Side side, std::string_view text) const;
-  ScreenPos Cursor(Side side) const;
-  std::string ScreenText(Side side) const;
-  std::string Bytes(Side side) const;
-  // A place in a byte stream, to compare only what came after it.
-  size_t Mark(Side side) const;
-  std::string BytesSince(Side side, size_t mark) const;
-  std::string Replies(Side side) const;  // what the test's terminal answered
-  int RipQueries() const;                // "\x1b[!" seen from the program
+    // Copies taken under the lock.
+    ScreenCell Cell(Side side, int col, int row) const;
+    std::string RowText(Side side, int row) const;
+    std::optional<ScreenPos> Find(Side side, std::string_view text) const;
+    ScreenPos Cursor(Side side) const;
+    std::string ScreenText(Side side) const;
+    std::string Bytes(Side side) const;
+    // A place in a byte stream, to compare only what came after it.
+    size_t Mark(Side side) const;
+    std::string BytesSince(Side side, size_t mark) const;
+    std::string Replies(Side side) const;  // what the test's terminal answered
+    int RipQueries() const;                // "\x1b[!" seen from the program
 
-  // Both screens, the ends of both byte streams and the exit status, for a
-  // failure message.
-  std::string Dump() const;
+    // Both screens, the ends of both byte streams and the exit status, for a
+    // failure message.
+    std::string Dump() const;
 
- private:
-  void Start();
-  void Pump();
-  bool ReadSide(Side side);
-  void AnswerRipQueries();
-  bool ExitedNoReap();
-  void Reap();
-  void DrainAfterExit(milliseconds timeout);
-  void Wake();
-  Terminal& TerminalOf(Side side) { return side == Side::kCaller ? caller_term_ : console_term_; }
-  const Terminal& TerminalOf(Side side) const {
-    return side == Side::kCaller ? caller_term_ : console_term_;
-  }
+private:
+    void Start();
+    void Pump();
+    bool ReadSide(Side side);
+    void AnswerRipQueries();
+    bool ExitedNoReap();
+    void Reap();
+    void DrainAfterExit(milliseconds timeout);
+    void Wake();
+    Terminal& TerminalOf(Side side) { return side == Side::kCaller ? caller_term_ : console_term_; }
+    const Terminal& TerminalOf(Side side) const {
+        return side == Side::kCaller ? caller_term_ : console_term_;
+    }
 
-  DoorOptions options_;
-  pid_t pid_ = -1;
-  std::optional<ExitStatus> exit_;
+    DoorOptions options_;
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> exit_;
 
-  // The test's ends of the connections. io_mutex_ guards opening and closing
-  // them and the pump's reads; write_mutex_ is held for a whole write, so
-  // that a hang-up never closes a descriptor under a writer.
-  mutable std::mutex io_mutex_;
-  std::mutex write_mutex_;
-  Pty console_pty_;
-  std::unique_ptr<Pty> caller_pty_;
-  int caller_socket_ = -1;  // with CallerLink::kStdio
-  bool slaves_closed_ = false;
-  int wake_[2] = {-1, -1};
-  std::atomic<bool> stop_{false};
+    // The test's ends of the connections. io_mutex_ guards opening and closing
+    // them and the pump's reads; write_mutex_ is held for a whole write, so
+    // that a hang-up never closes a descriptor under a writer.
+    mutable std::mutex io_mutex_;
+    std::mutex write_mutex_;
+    Pty console_pty_;
+    std::unique_ptr<Pty> caller_pty_;
+    int caller_socket_ = -1;  // with CallerLink::kStdio
+    bool slaves_closed_ = false;
+    int wake_[2] = {-1, -1};
+    std::atomic<bool> stop_{false};
 
-  // What was received; mutex_ guards it and changed_ tells of each change.
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  Terminal caller_term_;
-  Terminal console_term_;
-  size_t rip_scan_from_ = 0;
-  int rip_queries_ = 0;
-  int rip_answered_ = 0;
+    // What was received; mutex_ guards it and changed_ tells of each change.
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    Terminal caller_term_;
+    Terminal console_term_;
+    size_t rip_scan_from_ = 0;
+    int rip_queries_ = 0;
+    int rip_answered_ = 0;
 
-  std::thread pump_;
+    std::thread pump_;
 };
 
 }  // namespace support

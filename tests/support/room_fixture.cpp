@@ -3,8 +3,8 @@
 namespace support {
 
 CallerSpec Caller(int index, int node) {
-    static const char* const kNames[] = {"Alice Smith", "Bob Jones", "Carol Brown", "Dave Green",
-                                         "Eve White", "Frank Black"};
+    static const char* const kNames[] = {"Alice Smith", "Bob Jones", "Carol Brown",
+                                         "Dave Green",  "Eve White", "Frank Black"};
     CallerSpec c;
     c.node = node ? node : index;
     c.name = kNames[(index - 1) % 6];
@@ -44,8 +44,9 @@ bool RoomFixture::WaitLayout(ChatNode& node, int people, const std::vector<std::
         }
         return true;
     });
-    if (!ok) ADD_FAILURE() << "no layout for " << people << " on node " << node.Caller().node << "\n"
-                           << node.Door().Dump();
+    if (!ok)
+        ADD_FAILURE() << "no layout for " << people << " on node " << node.Caller().node << "\n"
+                      << node.Door().Dump();
     return ok;
 }
 
@@ -70,7 +71,9 @@ bool RoomFixture::Settle(char mark) {
                 if (caller.screen.RowText(row).find(mark) != std::string::npos) return true;
             return false;
         });
-        if (!seen) ADD_FAILURE() << "node " << node->Caller().node << " never drew the mark\n" << node->Door().Dump();
+        if (!seen)
+            ADD_FAILURE() << "node " << node->Caller().node << " never drew the mark\n"
+                          << node->Door().Dump();
         ok = ok && seen;
     }
     return ok;

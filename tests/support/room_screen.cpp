@@ -17,10 +17,13 @@ namespace {
 std::string Expect(const VtermScreen& s, int row, const std::string& left, const std::string& fill,
                    const std::string& right) {
     std::ostringstream problem;
-    if (s.Cell(1, row).text != left) problem << "row " << row << " col 1 is '" << s.Cell(1, row).text << "', not '" << left << "'\n";
-    if (s.Cell(79, row).text != right) problem << "row " << row << " col 79 is '" << s.Cell(79, row).text << "', not '" << right << "'\n";
+    if (s.Cell(1, row).text != left)
+        problem << "row " << row << " col 1 is '" << s.Cell(1, row).text << "', not '" << left << "'\n";
+    if (s.Cell(79, row).text != right)
+        problem << "row " << row << " col 79 is '" << s.Cell(79, row).text << "', not '" << right << "'\n";
     // Past the label (which starts at column 8) the line runs to the corner.
-    if (!fill.empty() && s.Cell(60, row).text != fill) problem << "row " << row << " col 60 is '" << s.Cell(60, row).text << "', not '" << fill << "'\n";
+    if (!fill.empty() && s.Cell(60, row).text != fill)
+        problem << "row " << row << " col 60 is '" << s.Cell(60, row).text << "', not '" << fill << "'\n";
     return problem.str();
 }
 
@@ -42,7 +45,8 @@ std::string FrameProblem(const VtermScreen& s, int people) {
 int WindowLabelled(const VtermScreen& s, int people, const std::string& text) {
     RoomLayout l = LayoutFor(people);
     for (size_t w = 0; w < l.windowTops.size(); ++w)
-        if (s.RowText(l.windowTops[w] - 1).find("[" + text) != std::string::npos) return static_cast<int>(w + 1);
+        if (s.RowText(l.windowTops[w] - 1).find("[" + text) != std::string::npos)
+            return static_cast<int>(w + 1);
     return 0;
 }
 

@@ -11,11 +11,11 @@
 namespace support {
 
 struct RoomLayout {
-    std::vector<int> windowTops;   // window 1..n
+    std::vector<int> windowTops;  // window 1..n
     int windowLines;
     std::vector<int> separators;
     int bottom;
-    std::vector<int> blankRows;    // below the bottom border
+    std::vector<int> blankRows;  // below the bottom border
     int ownLabelRow;
     std::vector<int> otherLabelRows;
 };

@@ -42,7 +42,8 @@ bool Shown(ChatNode& typist, const std::vector<ChatNode*>& viewers, int people, 
         bool ok = viewer.Door().WaitFor([&](const Terminal& caller, const Terminal&) {
             int window = WindowLabelled(caller.screen, people, label);
             if (window == 0) return false;
-            drawn = CharsInWindow(caller.bytes.substr(std::min(marks[i], caller.bytes.size())), people, window);
+            drawn =
+                CharsInWindow(caller.bytes.substr(std::min(marks[i], caller.bytes.size())), people, window);
             return drawn == text;
         });
         if (!ok)
@@ -58,7 +59,9 @@ bool Delivers(ChatNode& from, ChatNode& to, int people, const std::string& text)
     return Shown(from, {&to}, people, text);
 }
 
-bool Echoes(ChatNode& typist, int people, const std::string& text) { return Shown(typist, {&typist}, people, text); }
+bool Echoes(ChatNode& typist, int people, const std::string& text) {
+    return Shown(typist, {&typist}, people, text);
+}
 
 std::string FileNode::PresenceLine() const { return firstName + " on node " + std::to_string(node); }
 
@@ -83,8 +86,9 @@ bool FileNode::Send(ChatNode& receiver, std::string_view bytes) const {
     auto taken = [&](const Terminal&, const Terminal&) { return chat.ReadFile(box) == std::string("\xff"); };
     for (char c : bytes) {
         if (!receiver.Door().WaitFor(taken)) {
-            ADD_FAILURE() << box << " was not emptied; it holds \"" << Escaped(chat.ReadFile(box).value_or("(none)"))
-                          << "\"\n" << receiver.Door().Dump();
+            ADD_FAILURE() << box << " was not emptied; it holds \""
+                          << Escaped(chat.ReadFile(box).value_or("(none)")) << "\"\n"
+                          << receiver.Door().Dump();
             return false;
         }
         ReplaceFile(chat, box, std::string(1, c));

@@ -14,9 +14,9 @@ struct VTermScreen;
 namespace support {
 
 struct ScreenPos {
-  int col = 1;
-  int row = 1;
-  bool operator==(const ScreenPos&) const = default;
+    int col = 1;
+    int row = 1;
+    bool operator==(const ScreenPos&) const = default;
 };
 void PrintTo(const ScreenPos& pos, std::ostream* out);
 
@@ -24,12 +24,12 @@ void PrintTo(const ScreenPos& pos, std::ostream* out);
 // (8-15 only when the terminal was sent 90-97), background 0-7 (8-15 only
 // for 100-107); -1 when the terminal holds a colour outside the 16.
 struct ScreenCell {
-  std::string text;  // UTF-8; " " for an empty cell
-  int fg = 7;
-  int bg = 0;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
+    std::string text;  // UTF-8; " " for an empty cell
+    int fg = 7;
+    int bg = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
 };
 
 // The foreground as the door means it: the door shows bright colours to
@@ -40,43 +40,43 @@ int MeantForeground(const ScreenCell& cell);
 int AnsiIndexToPc(int index);
 
 class VtermScreen {
- public:
-  explicit VtermScreen(int cols = 80, int rows = 25);
-  ~VtermScreen();
-  VtermScreen(const VtermScreen&) = delete;
-  VtermScreen& operator=(const VtermScreen&) = delete;
+public:
+    explicit VtermScreen(int cols = 80, int rows = 25);
+    ~VtermScreen();
+    VtermScreen(const VtermScreen&) = delete;
+    VtermScreen& operator=(const VtermScreen&) = delete;
 
-  int Cols() const { return cols_; }
-  int Rows() const { return rows_; }
+    int Cols() const { return cols_; }
+    int Rows() const { return rows_; }
 
-  // Bytes as UTF-8 text with terminal controls.
-  void Feed(std::string_view bytes);
-  // Bytes in code page 437: 128-255 become their glyphs, the rest is fed as is.
-  void FeedCp437(std::string_view bytes);
+    // Bytes as UTF-8 text with terminal controls.
+    void Feed(std::string_view bytes);
+    // Bytes in code page 437: 128-255 become their glyphs, the rest is fed as is.
+    void FeedCp437(std::string_view bytes);
 
-  ScreenCell Cell(int col, int row) const;
-  // The whole row as UTF-8, one character per cell, trailing blanks kept.
-  std::string RowText(int row) const;
-  // First place (top to bottom, left to right) where the text starts on one row.
-  std::optional<ScreenPos> Find(std::string_view text) const;
-  bool Contains(std::string_view text) const { return Find(text).has_value(); }
-  ScreenPos Cursor() const;
+    ScreenCell Cell(int col, int row) const;
+    // The whole row as UTF-8, one character per cell, trailing blanks kept.
+    std::string RowText(int row) const;
+    // First place (top to bottom, left to right) where the text starts on one row.
+    std::optional<ScreenPos> Find(std::string_view text) const;
+    bool Contains(std::string_view text) const { return Find(text).has_value(); }
+    ScreenPos Cursor() const;
 
-  // The screen as text, one line per row, trailing blanks dropped.
-  std::string Text() const;
+    // The screen as text, one line per row, trailing blanks dropped.
+    std::string Text() const;
 
-  // What the terminal sent back (answers to device queries), since the last take.
-  const std::string& Replies() const { return replies_; }
-  std::string TakeReplies();
+    // What the terminal sent back (answers to device queries), since the last take.
+    const std::string& Replies() const { return replies_; }
+    std::string TakeReplies();
 
- private:
-  static void OnOutput(const char* s, size_t len, void* user);
+private:
+    static void OnOutput(const char* s, size_t len, void* user);
 
-  int cols_;
-  int rows_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  std::string replies_;
+    int cols_;
+    int rows_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    std::string replies_;
 };
 
 }  // namespace support
