@@ -1,5 +1,6 @@
 #include "door/io/colour.h"
 
+#include <array>
 #include <string>
 
 #include "door/io/door_state.h"
@@ -93,6 +94,32 @@ void SetColor(int f, int b) {
     Door.CurBack = static_cast<uint8_t>(b);
 }
 
+namespace {
+
+// How one base colour shades a text: the colours set before anything is
+// sent, the colours of the key letter and of the "] " after it, and one
+// colour per quarter (kKeep: the colour stays as it is).
+constexpr int kKeep = -1;
+struct Shade {
+    std::array<int, 2> start;
+    int key, close;
+    std::array<int, 4> quarters;
+};
+
+Shade ShadeFor(int c) {
+    if (c == 1) return {{1, kKeep}, 15, 1, {1, 9, 3, 11}};
+    if (c < 7) return {{c, kKeep}, 15, c, {c, c + 8, 7, 15}};
+    if (c == 11) return {{7, kKeep}, 15, 11, {kKeep, 3, 9, 1}};
+    // Below 8 there is no darker twin for the last quarter.
+    return {{7, 15}, c, 15, {15, 7, c, c >= 8 ? c - 8 : kKeep}};
+}
+
+void Colour(int n) {
+    if (n != kKeep) SetColor(n, 0);
+}
+
+}  // namespace
+
 void SendShaded(uint8_t key, std::string_view text, int c) {
     if (!text.empty() && text[0] == '~') text.remove_prefix(1);
     size_t len = text.size(), q = len / 4;
@@ -101,79 +128,20 @@ void SendShaded(uint8_t key, std::string_view text, int c) {
         to = std::min(to, len);
         return text.substr(from, to > from ? to - from : 0);
     };
-    std::string_view a = part(0, q), b = part(q, 2 * q), cq = part(2 * q, 3 * q + 1),
-                     d = part(3 * q + 1, len);
-    std::string keyText(1, static_cast<char>(key));
-    auto colour = [](int n) { SetColor(n, 0); };
-
-    if (c == 1) {
-        colour(1);
-        if (key) {
-            SendText("[");
-            colour(15);
-            SendText(keyText);
-            colour(1);
-            SendText("] ");
-        }
-        colour(1);
-        SendText(a);
-        colour(9);
-        SendText(b);
-        colour(3);
-        SendText(cq);
-        colour(11);
-        SendText(d);
-    } else if (c < 7) {
-        colour(c);
-        if (key) {
-            SendText("[");
-            colour(15);
-            SendText(keyText);
-            colour(c);
-            SendText("] ");
-        }
-        colour(c);
-        SendText(a);
-        colour(c + 8);
-        SendText(b);
-        colour(7);
-        SendText(cq);
-        colour(15);
-        SendText(d);
-    } else if (c == 11) {
-        colour(7);
-        if (key) {
-            SendText("[");
-            colour(15);
-            SendText(keyText);
-            colour(11);
-            SendText("] ");
-        }
-        SendText(a);
-        colour(3);
-        SendText(b);
-        colour(9);
-        SendText(cq);
-        colour(1);
-        SendText(d);
-    } else {
-        colour(7);
-        colour(15);
-        if (key) {
-            SendText("[");
-            colour(c);
-            SendText(keyText);
-            colour(15);
-            SendText("] ");
-        }
-        colour(15);
-        SendText(a);
-        colour(7);
-        SendText(b);
-        colour(c);
-        SendText(cq);
-        if (c >= 8) colour(c - 8);
-        SendText(d);
+    const std::array<std::string_view, 4> quarters = {part(0, q), part(q, 2 * q), part(2 * q, 3 * q + 1),
+                                                      part(3 * q + 1, len)};
+    const Shade shade = ShadeFor(c);
+    for (int n : shade.start) Colour(n);
+    if (key) {
+        SendText("[");
+        Colour(shade.key);
+        SendText(std::string(1, static_cast<char>(key)));
+        Colour(shade.close);
+        SendText("] ");
+    }
+    for (size_t i = 0; i < quarters.size(); ++i) {
+        Colour(shade.quarters[i]);
+        SendText(quarters[i]);
     }
 }
 

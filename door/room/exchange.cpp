@@ -225,9 +225,7 @@ void IncomingCheck() {
     GotoXY(1, 2);
     Room.IncomingShown = true;
     ShowTextFile("INCOMING.ANS");
-    for (int attempt = 0; attempt < 201; ++attempt)
-        if (platform::DosDeleteFile(Room.ChatDir + "incom.dat") || !FileExists(Room.ChatDir + "incom.dat"))
-            break;
+    RemoveIncomingNotice();
 }
 
 void WriteIncomingNotice() {

@@ -7,6 +7,7 @@
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/status_line.h"
+#include "door/io/text_util.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr const char* kHelp = " F1=Help Toggel \xB3 F2=Chat \xB3 F7=+5Min \xB3 F8=-5Min \xB3 F10=Eject \xB3";
 
 std::string Row(int row) { return platform::ScreenRowText(platform::LocalScreen(), row); }
-
-std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // A door run in progress: Alice on node 7, started at 10:00:00 with an hour.
 class StatusLine : public testing::Test {
@@ -57,7 +53,7 @@ protected:
         int at = 10 * 3600 + seconds;
         now_ = {at / 3600 % 24, at / 60 % 60, at % 60};
     }
-    std::string Clock() { return Trimmed(Row(25).substr(73)); }
+    std::string Clock() { return door::TrimRight(Row(25).substr(73)); }
     // Whether StatusUpdate ended the run (with exit code 0).
     bool Ended() {
         try {
@@ -140,7 +136,7 @@ TEST_F(StatusLine, MinutesLeftCountsOnlyWholeMinutesAndCrossesMidnight) {
 TEST_F(StatusLine, F1ShowsTheHelpUntilTheRefreshAfterTheSecondF1) {
     door::StatusUpdate();
     EXPECT_EQ(door::SysopFunctionKey(1), 0);
-    EXPECT_EQ(Trimmed(Row(25)), kHelp);
+    EXPECT_EQ(door::TrimRight(Row(25)), kHelp);
     EXPECT_TRUE(Door.HelpShown);
     // Refreshes bring the clock back beside the help and leave the help.
     After(1);
@@ -150,7 +146,7 @@ TEST_F(StatusLine, F1ShowsTheHelpUntilTheRefreshAfterTheSecondF1) {
 
     EXPECT_EQ(door::SysopFunctionKey(1), 0);
     EXPECT_FALSE(Door.HelpShown);
-    EXPECT_EQ(Trimmed(Row(25)), kHelp);
+    EXPECT_EQ(door::TrimRight(Row(25)), kHelp);
     After(2);
     door::StatusUpdate();
     EXPECT_EQ(Row(25).substr(0, 12), "ALICE SMITH ");
@@ -207,7 +203,7 @@ TEST_F(StatusLine, WithTheStatusLineOffThereIsNoClockAndNoTimeUp) {
         }
         EXPECT_EQ(ended, c.ended) << "status " << c.statusOn;
         if (!c.statusOn) {
-            EXPECT_EQ(Trimmed(Row(25)), "");
+            EXPECT_EQ(door::TrimRight(Row(25)), "");
             EXPECT_EQ(caller_->sent, "");
         }
     }
@@ -232,8 +228,8 @@ TEST_F(StatusLine, CleanUpRemovesThePresenceFileOrSaysThereIsNothingToDo) {
             ended = true;
         }
         EXPECT_EQ(ended, c.end);
-        EXPECT_EQ(Trimmed(Row(1)), "CLEANING UP...  CLEANING PORT :2");
-        EXPECT_EQ(Trimmed(Row(2)), c.present ? "" : "NOTHING to DO!");
+        EXPECT_EQ(door::TrimRight(Row(1)), "CLEANING UP...  CLEANING PORT :2");
+        EXPECT_EQ(door::TrimRight(Row(2)), c.present ? "" : "NOTHING to DO!");
         EXPECT_EQ(chat_.List(), std::vector<std::string>{"ONNOW8.DAT"});
         EXPECT_EQ(caller_->sent, "");
     }

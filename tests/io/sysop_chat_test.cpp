@@ -8,6 +8,7 @@
 #include "door/io/door_state.h"
 #include "door/io/status_line.h"
 #include "door/io/sysop_chat.h"
+#include "door/io/text_util.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "tests/io/scripted_caller.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr const char* kBanner = " The SYSOP wants to chat with you.       [ESC] to exit.";
 constexpr const char* kMark = "\u00bb";  // the prompt mark 0xAF
-
-std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 class SysopChat : public testing::Test {
 protected:
@@ -57,7 +53,7 @@ protected:
         for (int row = 19; row <= 24; ++row)
             EXPECT_NE(tail.find("\x1b[" + std::to_string(row) + ";1f\x1b[K"), std::string::npos) << row;
     }
-    std::string Row(int row) { return Trimmed(screen_.RowText(row)); }
+    std::string Row(int row) { return door::TrimRight(screen_.RowText(row)); }
 
     std::shared_ptr<testing_support::ScriptedCaller> caller_;
     support::VtermScreen screen_;
@@ -77,7 +73,7 @@ TEST_F(SysopChat, BannerPromptAndTheKeyThreeAfterEscape) {
     EXPECT_EQ(caller_->sent.substr(0, 7), "\x1b[19;1f");
     // Locally too the chat's rows are empty afterwards, in light grey on black.
     for (int row = 19; row <= 24; ++row)
-        EXPECT_EQ(Trimmed(platform::ScreenRowText(platform::LocalScreen(), row)), "") << row;
+        EXPECT_EQ(door::TrimRight(platform::ScreenRowText(platform::LocalScreen(), row)), "") << row;
     EXPECT_EQ(Door.LocalFore, 7);
     EXPECT_EQ(Door.LocalBack, 0);
 }

@@ -16,6 +16,7 @@
 #include "door/room/room_state.h"
 #include "platform/screen.h"
 #include "tests/io/scripted_caller.h"
+#include "tests/support/action_room.h"
 #include "tests/support/door_dir.h"
 
 using door::ActionCount;
@@ -28,20 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One record of "actions.dat".
-struct Rec {
-    std::string level, menu, text, picture = "NONE";
-};
-
-std::string Records(const std::vector<Rec>& records) {
-    std::vector<std::string> lines;
-    for (const Rec& r : records) {
-        lines.push_back(r.level);
-        lines.push_back(r.menu);
-        lines.push_back(r.text);
-        lines.push_back(r.picture);
-    }
-    return support::DosLines(lines);
-}
+using Rec = support::ActionSpec;
 
 std::vector<std::string> LoadedMenuNames() {
     std::vector<std::string> names;
@@ -86,7 +74,9 @@ protected:
     }
     void TearDown() override { fs::current_path(saved); }
 
-    void WriteActions(const std::vector<Rec>& records) { doorDir.WriteFile("actions.dat", Records(records)); }
+    void WriteActions(const std::vector<Rec>& records) {
+        doorDir.WriteFile("actions.dat", support::ActionsFile(records));
+    }
     void WriteActionsBytes(std::string_view bytes) { doorDir.WriteFile("actions.dat", bytes); }
 
     // The window geometry of the screen laid out for this many people.
@@ -168,58 +158,66 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadActionsCases,
     ::testing::Values(
         LoadCase{"Empty", "", 100, {}}, LoadCase{"OnlyLineEnds", "\r\n\r\n\r\n\r\n", 100, {}},
-        LoadCase{"OneRecord", Records({{"0", "Wave", "Waves"}}), 100, {"Wave"}},
-        LoadCase{"TwentyRecordsKeepTheFirstThirteen", Records(Numbered(20)), 100, Names(1, 13)},
-        LoadCase{"ExactlyThirteen", Records(Numbered(13)), 100, Names(1, 13)},
-        LoadCase{"TooHighRecordGivesItsLetterToTheNext",
-                 Records({{"0", "A", "a"}, {"101", "B", "b"}, {"100", "C", "c"}, {"50", "D", "d"}}),
-                 100,
-                 {"A", "C", "D"}},
+        LoadCase{"OneRecord", support::ActionsFile({{"0", "Wave", "Waves"}}), 100, {"Wave"}},
+        LoadCase{"TwentyRecordsKeepTheFirstThirteen", support::ActionsFile(Numbered(20)), 100, Names(1, 13)},
+        LoadCase{"ExactlyThirteen", support::ActionsFile(Numbered(13)), 100, Names(1, 13)},
+        LoadCase{
+            "TooHighRecordGivesItsLetterToTheNext",
+            support::ActionsFile({{"0", "A", "a"}, {"101", "B", "b"}, {"100", "C", "c"}, {"50", "D", "d"}}),
+            100,
+            {"A", "C", "D"}},
         LoadCase{"TooHighLastRecordIsDroppedAtTheEndOfTheFile",
-                 Records({{"0", "A", "a"}, {"200", "B", "b"}}),
+                 support::ActionsFile({{"0", "A", "a"}, {"200", "B", "b"}}),
                  100,
                  {"A"}},
-        LoadCase{"LowRoomLevelShrinksTheList",
-                 Records({{"0", "A", "a"}, {"50", "B", "b"}, {"100", "C", "c"}, {"0", "D", "d"}}),
-                 10,
-                 {"A", "D"}},
+        LoadCase{
+            "LowRoomLevelShrinksTheList",
+            support::ActionsFile({{"0", "A", "a"}, {"50", "B", "b"}, {"100", "C", "c"}, {"0", "D", "d"}}),
+            10,
+            {"A", "D"}},
         LoadCase{"SkippedRecordsDoNotCountTowardsThirteen",
-                 Records([] {
+                 support::ActionsFile([] {
                      std::vector<Rec> r = Numbered(20);
                      for (int i : {1, 4, 9}) r[i].level = "500";
                      return r;
                  }()),
                  100,
                  {"M1", "M3", "M4", "M6", "M7", "M8", "M9", "M11", "M12", "M13", "M14", "M15", "M16"}},
-        LoadCase{"NegativeLevelAlwaysPasses", Records({{"-5", "Neg", "n"}, {"1", "One", "o"}}), 0, {"Neg"}},
-        LoadCase{"MostNegativeLevel", Records({{"-32768", "Neg", "n"}}), 0, {"Neg"}},
-        LoadCase{"LevelAboveSignedRangeOfRoom", Records({{"32767", "Top", "t"}}), 65535, {"Top"}},
+        LoadCase{"NegativeLevelAlwaysPasses",
+                 support::ActionsFile({{"-5", "Neg", "n"}, {"1", "One", "o"}}),
+                 0,
+                 {"Neg"}},
+        LoadCase{"MostNegativeLevel", support::ActionsFile({{"-32768", "Neg", "n"}}), 0, {"Neg"}},
+        LoadCase{
+            "LevelAboveSignedRangeOfRoom", support::ActionsFile({{"32767", "Top", "t"}}), 65535, {"Top"}},
         LoadCase{"LeadingBlanksAndSignAreANumber",
-                 Records({{"   7", "A", "a"}, {"+8", "B", "b"}}),
+                 support::ActionsFile({{"   7", "A", "a"}, {"+8", "B", "b"}}),
                  10,
                  {"A", "B"}},
         LoadCase{"WordLevelStopsLoadingAndIsDropped",
-                 Records({{"0", "A", "a"}, {"0", "B", "b"}, {"ten", "C", "c"}, {"0", "D", "d"}}),
+                 support::ActionsFile({{"0", "A", "a"}, {"0", "B", "b"}, {"ten", "C", "c"}, {"0", "D", "d"}}),
                  100,
                  {"A", "B"}},
         LoadCase{"HexLevelIsNotADecimalNumber",
-                 Records({{"0", "A", "a"}, {"$10", "B", "b"}, {"0", "C", "c"}}),
+                 support::ActionsFile({{"0", "A", "a"}, {"$10", "B", "b"}, {"0", "C", "c"}}),
                  100,
                  {"A"}},
         LoadCase{"LevelBeyondSixteenBitsIsNotANumber",
-                 Records({{"0", "A", "a"}, {"40000", "B", "b"}, {"0", "C", "c"}}),
+                 support::ActionsFile({{"0", "A", "a"}, {"40000", "B", "b"}, {"0", "C", "c"}}),
                  65535,
                  {"A"}},
         LoadCase{"BlankLevelLineStopsLoading",
-                 Records({{"0", "A", "a"}, {"", "B", "b"}, {"0", "C", "c"}}),
+                 support::ActionsFile({{"0", "A", "a"}, {"", "B", "b"}, {"0", "C", "c"}}),
                  100,
                  {"A"}},
         LoadCase{"TrailingEmptyLineAfterTheLastRecordIsHarmless",
-                 Records({{"0", "A", "a"}, {"0", "B", "b"}}) + "\r\n",
+                 support::ActionsFile({{"0", "A", "a"}, {"0", "B", "b"}}) + "\r\n",
                  100,
                  {"A", "B"}},
-        LoadCase{
-            "CtrlZEndsTheFile", Records({{"0", "A", "a"}}) + "\x1a" + Records({{"0", "B", "b"}}), 100, {"A"}},
+        LoadCase{"CtrlZEndsTheFile",
+                 support::ActionsFile({{"0", "A", "a"}}) + "\x1a" + support::ActionsFile({{"0", "B", "b"}}),
+                 100,
+                 {"A"}},
         LoadCase{"LoneCrAndLoneLfEndLines", "0\rA\ra\rNONE\r0\nB\nb\nNONE\n", 100, {"A", "B"}},
         LoadCase{"LastLineWithoutLineEnd", "0\r\nA\r\na\r\nNONE", 100, {"A"}}),
     [](const ::testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
@@ -235,7 +233,7 @@ TEST_F(Actions, MissingFileLoadsNothingAndClearsTheTable) {
 }
 
 TEST_F(Actions, FileNameIgnoresCase) {
-    doorDir.WriteFile("ACTIONS.DAT", Records({{"0", "Wave", "w"}}));
+    doorDir.WriteFile("ACTIONS.DAT", support::ActionsFile({{"0", "Wave", "w"}}));
     door::LoadActions();
     EXPECT_EQ(LoadedMenuNames(), std::vector<std::string>{"Wave"});
 }
@@ -251,7 +249,7 @@ TEST_F(Actions, RecordFieldsAreKeptAsWritten) {
 }
 
 TEST_F(Actions, RecordCutInTheMiddleIsKeptWithWhatWasThere) {
-    WriteActionsBytes(Records({{"0", "A", "a"}}) + "5\r\nHalf\r\nHalf a sent");
+    WriteActionsBytes(support::ActionsFile({{"0", "A", "a"}}) + "5\r\nHalf\r\nHalf a sent");
     door::LoadActions();
     ASSERT_EQ(ActionCount, 2);
     EXPECT_EQ(ActionTable[2].MinLevel, 5);
