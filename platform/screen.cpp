@@ -83,6 +83,24 @@ void ScreenPutChar(Screen& s, uint8_t ch) {
     }
 }
 
+void ScreenMoveCursor(Screen& s, uint8_t ch) {
+    switch (ch) {
+    case 7: return;
+    case 8:
+        if (s.col > 1) --s.col;
+        return;
+    case 10:
+        if (s.row < s.winBottom) ++s.row;
+        return;
+    case 13: s.col = 1; return;
+    default: break;
+    }
+    if (++s.col > kScreenCols) {
+        s.col = 1;
+        if (s.row < s.winBottom) ++s.row;
+    }
+}
+
 void ScreenWrite(Screen& s, std::string_view text) {
     for (char c : text) ScreenPutChar(s, static_cast<uint8_t>(c));
 }

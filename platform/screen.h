@@ -50,6 +50,10 @@ void ScreenSetWindow(Screen& s, int top, int bottom);
 void ScreenPutChar(Screen& s, uint8_t ch);
 void ScreenWrite(Screen& s, std::string_view text);
 
+// Moves the cursor as ScreenPutChar would for the byte, without drawing or
+// scrolling: the cursor of a screen that is switched off.
+void ScreenMoveCursor(Screen& s, uint8_t ch);
+
 // Clears the window in the current attribute and homes the cursor in it.
 void ScreenClearWindow(Screen& s);
 

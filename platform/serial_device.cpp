@@ -19,18 +19,20 @@ struct SerialSaved {
 
 namespace {
 
+// The line speed nearest to the rate (the faster of two as near).
 speed_t SpeedFor(uint32_t rate) {
     struct Entry {
         uint32_t rate;
         speed_t speed;
     };
-    static constexpr Entry table[] = {{300, B300},     {600, B600},      {1200, B1200},   {2400, B2400},
-                                      {4800, B4800},   {9600, B9600},    {19200, B19200}, {38400, B38400},
-                                      {57600, B57600}, {115200, B115200}};
-    speed_t best = B300;
+    static constexpr Entry table[] = {{300, B300},     {600, B600},     {1200, B1200},    {1800, B1800},
+                                      {2400, B2400},   {4800, B4800},   {9600, B9600},    {19200, B19200},
+                                      {38400, B38400}, {57600, B57600}, {115200, B115200}};
+    const Entry* best = &table[0];
+    auto distance = [rate](uint32_t r) { return r > rate ? r - rate : rate - r; };
     for (const Entry& e : table)
-        if (e.rate <= rate) best = e.speed;
-    return best;
+        if (distance(e.rate) <= distance(best->rate)) best = &e;
+    return best->speed;
 }
 
 void MakeRaw(SerialDevice& d, int fd) {

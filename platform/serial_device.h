@@ -30,7 +30,8 @@ bool SerialOpenDevice(SerialDevice& d, const std::string& path);
 // False when either is not open.
 bool SerialAttachStdio(SerialDevice& d, bool makeRaw);
 
-// Sets the line rate (held within 300-115200); with purge both buffers are emptied.
+// Sets the line to the speed nearest the rate (held within 300-115200); with
+// purge both buffers are emptied.
 void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
 
 // Sends one byte, waiting while the line cannot take it. False when the

@@ -1,11 +1,15 @@
 #include "door/io/door_start.h"
 
+#include <algorithm>
+#include <array>
+
 #include "door/config/control_file.h"
 #include "door/io/colour.h"
 #include "door/io/door_state.h"
 #include "door/io/drop_file.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/keys.h"
 #include "door/io/local_ansi.h"
 #include "door/io/local_console.h"
 #include "door/io/output.h"
@@ -100,21 +104,47 @@ void PauseMs(int ms) {
     GiveTimeSlice();
 }
 
+namespace {
+
+// The FOSSIL driver's rates and the codes that select them; the three
+// highest reuse the codes of the three lowest.
+struct FossilRate {
+    uint32_t rate;
+    uint8_t code;
+};
+constexpr std::array<FossilRate, 11> kFossilRates{{
+    {300, 0x43},
+    {600, 0x63},
+    {1200, 0x83},
+    {2400, 0xA3},
+    {4800, 0xC3},
+    {9600, 0xE3},
+    {19200, 0x03},
+    {38400, 0x23},
+    {57600, 0x43},
+    {76800, 0x63},
+    {115200, 0x83},
+}};
+constexpr uint32_t kFossilOtherRate = 19200;
+constexpr uint32_t kUartClock = 115200;
+
+}  // namespace
+
 uint8_t FossilRateCode(uint32_t rate) {
-    switch (rate) {
-    case 300: return 0x43;
-    case 600: return 0x63;
-    case 1200: return 0x83;
-    case 2400: return 0xA3;
-    case 4800: return 0xC3;
-    case 9600: return 0xE3;
-    case 19200: return 0x03;
-    case 38400: return 0x23;
-    case 57600: return 0x43;
-    case 76800: return 0x63;
-    case 115200: return 0x83;
-    default: return 0x03;
-    }
+    for (const FossilRate& r : kFossilRates)
+        if (r.rate == rate) return r.code;
+    return 0x03;
+}
+
+uint32_t FossilLineRate(uint32_t rate) {
+    for (const FossilRate& r : kFossilRates)
+        if (r.rate == rate) return rate;
+    return kFossilOtherRate;
+}
+
+uint32_t UartLineRate(uint32_t rate) {
+    uint32_t held = std::clamp<uint32_t>(rate, 300, kUartClock);
+    return kUartClock / (kUartClock / held);
 }
 
 void OpenPort() {
@@ -169,6 +199,7 @@ bool DetectRip() {
 void DoorStart(std::string_view controlFileName) {
     platform::Screen& screen = platform::LocalScreen();
     LocalAnsiReset();
+    KeyInputReset();
     Door.LocalAnsi = false;
     Door.ScreenRows = 25;
     Door.IdleCount = 0;

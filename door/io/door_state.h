@@ -68,8 +68,9 @@ struct DoorState {
     uint16_t IdleCount = 0;
     bool HelpShown = false, StatusRedraw = true, InSysopChat = false;
     bool PortOpen = false;
-    bool TimeCheckOn = false;     // the key wait ends the run at time-up (after start-up)
-    uint8_t OpenModeByte = 0x42;  // current DOS open mode (SetShareMode)
+    bool KeepKeysInDisplays = false;  // a display file keeps typed keys (inside the room)
+    bool TimeCheckOn = false;         // the key wait ends the run at time-up (after start-up)
+    uint8_t OpenModeByte = 0x42;      // current DOS open mode (SetShareMode)
 };
 
 // The one DoorState of the run.

@@ -1,5 +1,6 @@
-// TRIBBS.SYS: 2 caller's name, 6 ANSI flag, 7 minutes left, 11 node,
-// 12 port, 13 caller's rate, 14 locked rate.
+// TRIBBS.SYS: 1 record number, 2 caller's name, 3 password, 4 level,
+// 5 expert flag, 6 ANSI flag, 7 minutes left, 11 node, 12 port, 13 caller's
+// rate, 14 locked rate.
 #include "door/io/door_state.h"
 #include "door/io/drop_file.h"
 #include "door/io/drop_reader.h"
@@ -11,6 +12,8 @@ void ReadTribbsSys() {
     Door.SecurityLevel = 0;
     DropLines file = OpenDropLines("Opening TRIBBS.SYS", "TRIBBS.SYS", "Cannot open TRIBBS.SYS");
     NameSplit(file.Line(2), Door.FirstName, Door.LastName);
+    // The level decides which actions the caller is offered.
+    Door.SecurityLevel = Low16(DecimalOr0(file.Line(4)));
     Door.GraphicsMode = file.Line(6) == "Y" ? 3 : 1;
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(7)));
     Door.NodeNumber = Low8(DecimalOr0(file.Line(11)));

@@ -1,5 +1,8 @@
 #include "door/io/keys.h"
 
+#include <deque>
+#include <optional>
+
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
@@ -12,36 +15,72 @@ namespace door {
 
 namespace {
 
-// What a served function key left for the key wait (3 after the sysop chat).
-uint8_t servedKey = 0;
+constexpr uint8_t kCr = 13, kLf = 10;
+// Keys a display file passed over wait here; beyond this many the caller's
+// bytes stay in the connection until the room has taken some.
+constexpr size_t kKeptMax = 4096;
+
+struct KeptKey {
+    uint8_t key;
+    bool remote;
+};
+
+// The key input of a run: the caller's next byte once it has passed the
+// filter, whether the byte before it was a CR, what a served function key
+// left, and the keys kept for the room.
+struct KeyInput {
+    std::optional<uint8_t> callerKey;
+    bool afterCr = false;
+    uint8_t servedKey = 0;  // 3 after the sysop chat
+    std::deque<KeptKey> kept;
+};
+
+KeyInput input;
+
+// Bytes the key wait would never return (NUL, Ctrl-A, Ctrl-N) are taken
+// where they are read, so nobody who asked whether a key is waiting then
+// blocks for the next one; and an LF or NUL right after a CR is the rest
+// of the terminal's Enter.
+bool CallerKeyReady() {
+    while (!input.callerKey && Serial().byteWaiting()) {
+        uint8_t b = Serial().receiveByte();
+        bool restOfEnter = input.afterCr && (b == kLf || b == 0);
+        input.afterCr = b == kCr;
+        if (restOfEnter || b == 0 || b == 1 || b == 14) continue;
+        input.callerKey = b;
+    }
+    return input.callerKey.has_value();
+}
+
+uint8_t TakeCallerKey() {
+    uint8_t key = *input.callerKey;
+    input.callerKey.reset();
+    return key;
+}
 
 // A pending local function key is served as soon as anyone asks whether a
 // key is waiting, so a wait that only asked never stalls on a key that the
-// key wait would not return.
+// key wait would not return; Ctrl-A and Ctrl-N are taken the same way.
 bool LocalKeyReady() {
-    while (servedKey == 0 && platform::ConsoleKeyPressed()) {
-        if (platform::ConsolePeekKey() != 0) return true;
-        servedKey = ReadLocalKey();
+    while (input.servedKey == 0 && platform::ConsoleKeyPressed()) {
+        uint8_t next = platform::ConsolePeekKey();
+        if (next == 1 || next == 14) {
+            platform::ConsoleReadKey();
+            continue;
+        }
+        if (next != 0) return true;
+        input.servedKey = ReadLocalKey();
     }
-    return servedKey != 0;
+    return input.servedKey != 0;
 }
 
-}  // namespace
-
-uint8_t ReadLocalKey() {
-    if (servedKey != 0) {
-        uint8_t key = servedKey;
-        servedKey = 0;
-        return key;
-    }
-    uint8_t key = platform::ConsoleReadKey();
-    if (key != 0) return key;
-    uint8_t scan = platform::ConsoleReadKey();
-    if (scan >= 59 && scan <= 68) return SysopFunctionKey(scan - 58);
-    return 0;
+bool NewKeyWaiting() {
+    if (!Door.LocalMode && CallerKeyReady()) return true;
+    return LocalKeyReady();
 }
 
-uint8_t KeyPoll() {
+// The poll loop of the key wait, for keys not yet seen by anyone.
+uint8_t PollNewKey() {
     Door.IdleCount = 0;
     Door.LastKeyRemote = false;
     for (;;) {
@@ -49,8 +88,8 @@ uint8_t KeyPoll() {
         ServiceSignals();
         if (!Door.LocalMode) {
             if (!CarrierPresent()) CarrierLost();
-            if (Serial().byteWaiting()) {
-                key = Serial().receiveByte();
+            if (CallerKeyReady()) {
+                key = TakeCallerKey();
                 Door.LastKeyRemote = true;
             }
         }
@@ -73,6 +112,40 @@ uint8_t KeyPoll() {
     }
 }
 
+uint8_t WaitNewKey() {
+    for (;;) {
+        uint8_t key = PollNewKey();
+        if (key != 1 && key != 14) return key;
+    }
+}
+
+}  // namespace
+
+void KeyInputReset() { input = KeyInput{}; }
+
+uint8_t ReadLocalKey() {
+    if (input.servedKey != 0) {
+        uint8_t key = input.servedKey;
+        input.servedKey = 0;
+        return key;
+    }
+    uint8_t key = platform::ConsoleReadKey();
+    if (key != 0) return key;
+    uint8_t scan = platform::ConsoleReadKey();
+    if (scan >= 59 && scan <= 68) return SysopFunctionKey(scan - 58);
+    return 0;
+}
+
+uint8_t KeyPoll() {
+    if (!input.kept.empty()) {
+        KeptKey k = input.kept.front();
+        input.kept.pop_front();
+        Door.LastKeyRemote = k.remote;
+        return k.key;
+    }
+    return PollNewKey();
+}
+
 uint8_t WaitKey() {
     for (;;) {
         uint8_t key = KeyPoll();
@@ -87,9 +160,17 @@ uint8_t WaitPrintableKey() {
     return key;
 }
 
-bool KeyWaiting() {
-    if (!Door.LocalMode && Serial().byteWaiting()) return true;
-    return LocalKeyReady();
+bool KeyWaiting() { return !input.kept.empty() || NewKeyWaiting(); }
+
+uint8_t DisplayPauseKey() {
+    constexpr uint8_t kPause = 19, kStopK = 11, kStopC = 3;
+    while (input.kept.size() < kKeptMax && NewKeyWaiting()) {
+        uint8_t key = WaitNewKey();
+        if (key == kPause) key = WaitNewKey();
+        if (key == kStopK || key == kStopC) return key;
+        if (key != kPause) input.kept.push_back(KeptKey{key, Door.LastKeyRemote});
+    }
+    return 0;
 }
 
 namespace {

@@ -12,12 +12,21 @@ namespace door {
 uint8_t KeyPoll();
 // One local key; extended keys go to the sysop keys and give 0 (3 after F2's chat).
 uint8_t ReadLocalKey();
-// The next key; Ctrl-A and Ctrl-N are never returned.
+// The next key; Ctrl-A and Ctrl-N are never returned. NUL, Ctrl-A and
+// Ctrl-N from the caller, and an LF or NUL right after a CR, are dropped
+// where they are read.
 uint8_t WaitKey();
 // WaitKey with control and high bytes other than 8, 9, 13, 27 shown as ".".
 uint8_t WaitPrintableKey();
 // True when a key can be read without waiting.
 bool KeyWaiting();
+// The pause check of a display file inside the room: keys that arrived
+// since the last look are taken; Ctrl-S waits for the next one, and Ctrl-K
+// or Ctrl-C is returned (the display stops); every other key is kept, in
+// order, for the next key wait. 0 when nothing stops the display.
+uint8_t DisplayPauseKey();
+// Forgets every key not yet taken and the line-end state (a new run).
+void KeyInputReset();
 // An edited, echoed line of at most maxLength characters, honouring ";" type-ahead.
 std::string InputLine(int maxLength);
 

@@ -15,9 +15,9 @@ platform::Screen& Local() { return platform::LocalScreen(); }
 
 void LocalDraw(std::string_view text) {
     if (Door.LocalScreenOff) {
-        platform::Screen& s = Local();
-        int col = s.col + static_cast<int>(text.size());
-        if (col <= platform::kScreenCols) s.col = col;
+        // Nothing is drawn, but the cursor goes where the caller's goes: the
+        // sysop chat's word wrap is steered by it.
+        for (char c : text) platform::ScreenMoveCursor(Local(), static_cast<uint8_t>(c));
         return;
     }
     if (Door.LocalAnsi) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
@@ -52,7 +53,7 @@ SerialDriver UartDriver() {
         if (port < 1 || port > 4) return false;
         return platform::SerialOpenDevice(*dev, UartDeviceName(port));
     };
-    d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, rate, true); };
+    d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, UartLineRate(rate), true); };
     return d;
 }
 
@@ -70,7 +71,7 @@ SerialDriver FossilDriver() {
         return platform::SerialAttachStdio(*dev, true);
     };
     d.setBaud = [dev](uint32_t rate) {
-        if (!Door.FossilPreset) platform::SerialSetRate(*dev, rate, false);
+        if (!Door.FossilPreset) platform::SerialSetRate(*dev, FossilLineRate(rate), false);
     };
     return d;
 }

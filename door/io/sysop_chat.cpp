@@ -78,10 +78,15 @@ void SysopChat() {
             if (wrapCol == 0) {
                 ChatScroll(true);
             } else {
-                while (LocalCol() > wrapCol) SendText("\b \b");
+                // The cursor column is the caller's, also with the local
+                // screen off; a row holds at most 80 of them to take back.
+                for (int n = 0; n < platform::kScreenCols && LocalCol() > wrapCol; ++n) SendText("\b \b");
                 ChatScroll(true);
                 SendText(word);
             }
+            // The word has moved once; a word longer than a row wraps where it stands.
+            wrapCol = 0;
+            word.clear();
         }
     }
     SetColor(7, 0);

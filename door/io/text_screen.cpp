@@ -42,7 +42,10 @@ void ShowTextFile(std::string_view name) {
     uint8_t held = ' ';
     while (!platform::TextEof(file)) {
         uint8_t byte = platform::TextReadChar(file);
-        if (KeyWaiting()) {
+        if (Door.KeepKeysInDisplays) {
+            // Inside the room every other key is typing for the others.
+            if (uint8_t stop = DisplayPauseKey(); stop != 0) held = stop;
+        } else if (KeyWaiting()) {
             held = WaitKey();
             if (held == 19) held = WaitKey();
         }

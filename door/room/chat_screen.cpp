@@ -25,8 +25,13 @@ constexpr char kRightTee = '\xB4';
 constexpr int kFrameColour = 1;
 constexpr int kLabelColour = 12;
 
-// The ANSI action menu covers these columns (from row 2 down).
+// The ANSI action menu covers these columns, from row 2 down to row 22
+// at most (thirteen actions).
 constexpr int kMenuFirstCol = 48;
+constexpr int kMenuLastCol = 71;
+constexpr int kMenuLastRow = 22;
+// Where the last quarter of a shaded frame line (light cyan) begins.
+constexpr int kFrameLightFromCol = 59;
 
 std::string FrameLine(char left, char fill, char right) {
     std::string line(1, left);
@@ -229,11 +234,21 @@ void RestoreMenuArea() {
                 SendText(PadTo(Chars(line, 59, 14), 14));
             }
         }
+        // The frame line below the window, in the frame's shades: cyan up to
+        // column 58, light cyan from column 59.
         GotoXY(kMenuFirstCol, win.WindowTop + Room.WindowLines);
         SetForeground(3);
-        SendText(std::string(12, kHorizontal));
+        SendText(std::string(kFrameLightFromCol - kMenuFirstCol, kHorizontal));
         SetForeground(11);
-        SendText(std::string(13, kHorizontal));
+        SendText(std::string(kMenuLastCol + 1 - kFrameLightFromCol + 1, kHorizontal));
+    }
+    // A room of four ends above the menu's last row: what the menu left
+    // there is blanked.
+    const ChatWindow& bottom = Win(last);
+    SetColor(7, 0);
+    for (int row = bottom.WindowTop + Room.WindowLines + 1; row <= kMenuLastRow; ++row) {
+        GotoXY(kMenuFirstCol, row);
+        SendText(std::string(kMenuLastCol + 1 - kMenuFirstCol, ' '));
     }
 }
 

@@ -170,8 +170,9 @@ void RedrawWindow(int w) {
             SetColor(w + 2, 0);
             SendText("\xBA");
             SendShaded(0, line, w + 3);
+            // The box's right bar is white, as ShowAction draws it.
             GotoXY(78, row);
-            SetColor(w + 2, 0);
+            SetColor(15, 0);
             SendText("\xBA");
         } else {
             SendShaded(0, line, w + 2);

@@ -128,7 +128,7 @@ void RoomChangeCheck() {
     ScanRoom();
     if (Room.ScanCount == Room.ShownCount) return;
     Room.IncomingShown = false;
-    if (Door.RipVersion == '2') {
+    if (Room.RipMode && Door.RipVersion == '2') {
         platform::Screen& screen = platform::LocalScreen();
         SetColor(0, 0);
         std::copy(screen.mem.begin(), screen.mem.end(), Room.SaveBuf.begin());

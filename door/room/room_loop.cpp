@@ -45,6 +45,9 @@ void TimeCheck() {
 }
 
 void RoomLoop() {
+    // What a caller types while a picture or the incoming notice plays is
+    // typing for the room.
+    Door.KeepKeysInDisplays = true;
     while (!Room.Leaving) {
         // A termination signal ends the run even while the room never idles.
         ServiceSignals();
@@ -65,6 +68,7 @@ void RoomLoop() {
         }
         if (!moved && !Room.Leaving) RoomIdle();
     }
+    Door.KeepKeysInDisplays = false;
 }
 
 void Goodbye() {

@@ -275,4 +275,71 @@ TEST_F(Actions, SomeoneLeavingWhileTheMenuIsOpenClosesItWithoutAnAction) {
     ExpectTypingGoesOnWithoutAction(a, "A is for Alice");
 }
 
+// --- The room after the menu, in a room of four -------------------------------
+
+// Thirteen actions, none aimed at anyone: the longest menu.
+std::string ThirteenActions() {
+    std::vector<ActionSpec> records;
+    for (int i = 0; i < 13; ++i)
+        records.push_back({"0", "Act " + std::string(1, static_cast<char>('A' + i)),
+                           "Does thing " + std::string(1, static_cast<char>('A' + i)) + "."});
+    return ActionsFile(records);
+}
+
+std::vector<std::string> ThirteenEntries() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 13; ++i) entries.push_back("Act " + std::string(1, static_cast<char>('A' + i)));
+    return entries;
+}
+
+// The colour the frame's shading gives a column of a frame line: the four
+// quarters of its 79 characters in blue, light blue, cyan and light cyan.
+int FrameShade(int col) { return col <= 19 ? 1 : col <= 38 ? 9 : col <= 58 ? 3 : 11; }
+
+TEST_F(Actions, InARoomOfFourTheClosedMenuLeavesTheFrameAsItWas) {
+    ChatNode& a = EnterWith(Caller(1), ThirteenActions());
+    for (int i = 2; i <= 4; ++i) EnterWith(Caller(i), ThirteenActions());
+    ASSERT_TRUE(WaitAllLayouts());
+    ASSERT_TRUE(OpenMenu(a, ThirteenEntries()));
+    a.Type("Q");
+    // The menu's last row, 22, lies below the frame of four, which ends on row 21.
+    ASSERT_TRUE(WaitMenuClosed(a));
+    EXPECT_TRUE(Now(a, [](const Terminal& caller, const Terminal&) {
+        const RoomLayout layout = LayoutFor(4);
+        std::vector<int> lines = layout.separators;
+        lines.push_back(layout.bottom);
+        for (int row : lines)
+            for (int col = 48; col <= 72; ++col) {
+                ScreenCell cell = caller.screen.Cell(col, row);
+                EXPECT_EQ(MeantForeground(cell), FrameShade(col)) << "row " << row << " column " << col;
+            }
+        return true;
+    }));
+}
+
+TEST_F(Actions, ARedrawnActionBoxKeepsItsWhiteRightBar) {
+    ChatNode& a = EnterWith(Caller(1), ThirteenActions());
+    EnterWith(Caller(2), ThirteenActions());
+    ChatNode& c = EnterWith(Caller(3), ThirteenActions());
+    ASSERT_TRUE(WaitAllLayouts());
+    ASSERT_TRUE(OpenMenu(a, ThirteenEntries()));
+    a.Type("A");
+    for (auto& viewer : nodes_) ASSERT_TRUE(WaitBox(*viewer, a, "Does thing A."));
+    // Carol leaves: the two who stay rebuild their windows from the histories.
+    c.Door().HangUp();
+    ASSERT_TRUE(c.Door().WaitExit()) << c.Door().Dump();
+    nodes_.pop_back();
+    ASSERT_TRUE(WaitAllLayouts());
+    for (auto& viewer : nodes_) {
+        ASSERT_TRUE(WaitBox(*viewer, a, "Does thing A."));
+        EXPECT_TRUE(Now(*viewer, [&](const Terminal& caller, const Terminal&) {
+            int top = SenderWindowTop(caller.screen, 2, *viewer, a);
+            ScreenCell bar = caller.screen.Cell(78, top + 1);
+            EXPECT_EQ(bar.text, "\u2551");
+            EXPECT_EQ(MeantForeground(bar), 15) << "on node " << viewer->Caller().node;
+            return true;
+        })) << viewer->Door().Dump();
+    }
+}
+
 }  // namespace

@@ -185,6 +185,36 @@ TEST_F(DoorRun, SysopChatOnRows19To24) {
     })) << door.Dump();
 }
 
+TEST_F(DoorRun, SysopChatWithTheLocalScreenOffMovesALongWordOnce) {
+    // With /V nothing is drawn locally, but the word wrap still follows the
+    // caller's cursor: the word moves to the next row once, and the caller
+    // gets a bounded stream, not backspaces without end.
+    DoorOptions options;
+    options.args = {"/N1", "/PDROP", "/V"};
+    nodes_.push_back(std::make_unique<ChatNode>(chat_, Alice(), std::vector<std::string>{}, options));
+    ChatNode& a = *nodes_.back();
+    ASSERT_TRUE(a.EnterRoom());
+    DoorProcess& door = a.Door();
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "/X to leave the chatroom! ]")) << door.Dump();
+    door.SendConsole(kF2);
+    ASSERT_TRUE(door.WaitText(Side::kCaller, kChatBanner)) << door.Dump();
+    size_t mark = door.Mark(Side::kCaller);
+    std::string word(70, 'w');
+    door.SendConsole("hello " + word);
+    EXPECT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        return Trimmed(caller.screen.RowText(20)) == std::string(kPromptMark) + "hello" &&
+               Trimmed(caller.screen.RowText(21)) == word;
+    })) << door.Dump();
+    door.SendConsole("\x1b");
+    // The chat ends at the ESC and clears its rows.
+    EXPECT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        for (int row = 19; row <= 24; ++row)
+            if (!Blank(caller.screen, row)) return false;
+        return true;
+    })) << door.Dump();
+    EXPECT_LT(door.BytesSince(Side::kCaller, mark).size(), 4000u);
+}
+
 // --- Time-up, signals ---------------------------------------------------------
 
 TEST_F(DoorRun, TimeUpAtAStatusRefreshRingsTheBellAndCleansUp) {
@@ -347,6 +377,32 @@ TEST(DoorQuery, ARipscripAnswerIsDetectedAndTheDoorGoesOnWithTheAnsiRoom) {
         return StatusClock(console.screen).has_value();
     })) << door.Dump();
     EXPECT_TRUE(door.Running());
+}
+
+TEST(DoorQuery, ARipscripTerminalLeftInTheAnsiRoomGetsNoRipscripWindowCommands) {
+    // A version-2 terminal that answers the start-up query but not the
+    // room's: it chats in the ANSI room, where people arriving and leaving
+    // send it nothing of RIPscrip.
+    TempDir chat = MakeChatDir();
+    DoorOptions options;
+    options.rip_answer = "RIPSCRIP020000";
+    options.rip_answers = 1;
+    ChatNode a(chat, Caller(1), {}, options);
+    ASSERT_TRUE(a.EnterRoom());
+    EXPECT_TRUE(EverShown(a.Door().Bytes(Side::kConsole), "Rip Detected")) << a.Door().Dump();
+    {
+        ChatNode b(chat, Caller(2));
+        ASSERT_TRUE(b.EnterRoom());
+        ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "[BOB on node 2]")) << a.Door().Dump();
+        b.Door().HangUp();
+        ASSERT_TRUE(b.Door().WaitExit()) << b.Door().Dump();
+    }
+    ASSERT_TRUE(a.Door().WaitFor([](const Terminal& caller, const Terminal&) {
+        return !caller.screen.Contains("[BOB on node 2]");
+    })) << a.Door().Dump();
+    a.Type("still");
+    ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "still")) << a.Door().Dump();
+    EXPECT_EQ(a.Door().Bytes(Side::kCaller).find("!|"), std::string::npos) << a.Door().Dump();
 }
 
 // --- The multitasker line -------------------------------------------------------

@@ -436,7 +436,11 @@ std::vector<TextCase> TextCases() {
         {"INFO.BBS", 8, "INFO.BBS", InfoBbs(), {"ANN", "VANDYKE", 100, 52, 2, 19200, false, 3}},
         {"SFDOORS.DAT", 12, "SFDOORS.DAT", Sfdoors32(), {"ANN", "VANDYKE", 100, 52, 2, 19200, false, 3}},
         {"JUMPER.DAT", 13, "JUMPER.DAT", Jumper17(), {"ANN", "VAN DYKE", 0, 52, 2, 2400, false, 3}},
-        {"TRIBBS.SYS", 14, "TRIBBS.SYS", Tribbs21(), {"ANN", "VANDYKE", 0, 52, 2, 38400, false, 3, 38400, 2}},
+        {"TRIBBS.SYS",
+         14,
+         "TRIBBS.SYS",
+         Tribbs21(),
+         {"ANN", "VANDYKE", 100, 52, 2, 38400, false, 3, 38400, 2}},
     };
 }
 
@@ -668,6 +672,16 @@ TEST_F(DropFileTest, SfdoorsLocalCaller) {
     Read(12);
     EXPECT_TRUE(Door.LocalMode);
     EXPECT_EQ(Door.GraphicsMode, 1);
+}
+
+TEST_F(DropFileTest, SfdoorsRateZeroIsLocalWhateverThePort) {
+    auto lines = Sfdoors32();
+    lines[4] = "0";
+    lines[5] = "1";
+    WriteLines("SFDOORS.DAT", lines);
+    Read(12);
+    EXPECT_TRUE(Door.LocalMode);
+    EXPECT_EQ(Door.ComPort, 1);
 }
 
 TEST_F(DropFileTest, JumperNamesComeFromLinesFiveAndSix) {

@@ -10,6 +10,7 @@
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/keys.h"
 #include "door/io/local_ansi.h"
 #include "door/io/serial.h"
 #include "platform/clock.h"
@@ -62,6 +63,7 @@ inline std::shared_ptr<ScriptedCaller> InstallScriptedCaller() {
 inline std::shared_ptr<ScriptedCaller> FreshDoor() {
     door::DoorStateReset();
     door::LocalAnsiReset();
+    door::KeyInputReset();
     platform::ScreenReset(platform::LocalScreen());
     platform::SetDelayFunction([](int) {});
     door::SetExitHandler([](int code) { throw ProgramEnded(code); });

@@ -469,9 +469,10 @@ TEST_P(MenuRepaint, PutsBackWindowTextAndDividers) {
             Room.Window[static_cast<size_t>(w)].WindowText[static_cast<size_t>(j)] =
                 static_cast<size_t>(j) < std::size(kMenuLines) ? kMenuLines[j].text : "";
     int bottomRow = kGeometryFor[people].tops.back() + Room.WindowLines;
-    // The menu: white on grey over columns 48 to 71, ending in grey on black.
+    // The menu of thirteen actions: white on grey over columns 48 to 71,
+    // rows 2 to 22, ending in grey on black.
     door::SetColor(15, 7);
-    for (int row = 2; row <= bottomRow; ++row) {
+    for (int row = 2; row <= 22; ++row) {
         door::GotoXY(48, row);
         door::SendText(std::string(24, 'M'));
     }
@@ -511,9 +512,15 @@ TEST_P(MenuRepaint, PutsBackWindowTextAndDividers) {
         int below = top + Room.WindowLines;
         std::string what = "divider under window " + std::to_string(w);
         const char line = Cp437("─")[0];
-        for (int col = 48; col <= 59; ++col) expectCell(col, below, line, 3, what);
-        for (int col = 60; col <= 72; ++col) expectCell(col, below, line, 11, what);
+        // The frame's shades: its last quarter, light cyan, starts at column 59.
+        for (int col = 48; col <= 58; ++col) expectCell(col, below, line, 3, what);
+        for (int col = 59; col <= 72; ++col) expectCell(col, below, line, 11, what);
     }
+    // Below the frame (a room of four ends on row 21) nothing of the menu stays.
+    for (int row = bottomRow + 1; row <= 22; ++row)
+        for (int col = 48; col <= 71; ++col)
+            EXPECT_EQ(static_cast<char>(platform::ScreenChar(s, col, row)), ' ')
+                << "row " << row << " column " << col;
 }
 
 INSTANTIATE_TEST_SUITE_P(People, MenuRepaint, ::testing::Values(1, 2, 3, 4));

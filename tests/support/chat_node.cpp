@@ -6,10 +6,10 @@ namespace support {
 
 std::string DoorSys(const CallerSpec& c) {
     std::vector<std::string> lines = {c.port,
-                                      "38400",
+                                      c.rate,
                                       "8",
                                       std::to_string(c.node),
-                                      "38400",
+                                      c.rate,
                                       "Y",
                                       "Y",
                                       "Y",

@@ -19,6 +19,7 @@ struct CallerSpec {
     int minutes = 60;
     std::string graphics = "GR";  // DOOR.SYS line 20: GR, RIP or NG
     std::string port = "COM1:";   // DOOR.SYS line 1; "COM0:" is a local run
+    std::string rate = "38400";   // DOOR.SYS lines 2 and 5
 };
 
 // A DOOR.SYS of 52 lines as BBS programs write it.

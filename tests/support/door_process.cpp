@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,7 +54,8 @@ std::vector<std::string> ChildEnvironment(const DoorOptions& options, const std:
     if (options.caller == CallerLink::kSerial) {
         vars["PARLOUR_COM" + std::to_string(options.com_port)] = caller;
     }
-    if (options.caller == CallerLink::kStdio) vars["PARLOUR_CONSOLE"] = console;
+    if (options.caller == CallerLink::kStdio || options.caller == CallerLink::kStdioTerminal)
+        vars["PARLOUR_CONSOLE"] = console;
     for (const auto& [name, value] : options.env) vars[name] = value;
     std::vector<std::string> out;
     for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
@@ -116,7 +118,7 @@ DoorProcess::DoorProcess(DoorOptions options)
 
 void DoorProcess::Start() {
     int child_socket = -1;
-    if (options_.caller == CallerLink::kSerial) {
+    if (options_.caller == CallerLink::kSerial || options_.caller == CallerLink::kStdioTerminal) {
         caller_pty_ = std::make_unique<Pty>(options_.cols, options_.rows);
     } else if (options_.caller == CallerLink::kStdio) {
         int pair[2];
@@ -144,7 +146,8 @@ void DoorProcess::Start() {
     const char* work_dir = options_.work_dir.empty() ? nullptr : options_.work_dir.c_str();
     const char* program = options_.program.c_str();
     const int console = console_pty_.SlaveFd();
-    const int in_fd = child_socket >= 0 ? child_socket : console;
+    int in_fd = child_socket >= 0 ? child_socket : console;
+    if (options_.caller == CallerLink::kStdioTerminal) in_fd = caller_pty_->SlaveFd();
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) < 0) {
@@ -223,6 +226,14 @@ DoorProcess::~DoorProcess() {
 
 std::string DoorProcess::CallerDevice() const {
     return caller_pty_ ? caller_pty_->SlaveName() : std::string();
+}
+
+std::optional<unsigned> DoorProcess::CallerSpeed() const {
+    std::lock_guard lock(io_mutex_);
+    if (!caller_pty_ || slaves_closed_) return std::nullopt;
+    termios tio{};
+    if (tcgetattr(caller_pty_->SlaveFd(), &tio) != 0) return std::nullopt;
+    return static_cast<unsigned>(cfgetospeed(&tio));
 }
 
 void DoorProcess::Wake() {
@@ -382,6 +393,7 @@ void DoorProcess::AnswerRipQueries() {
     {
         std::lock_guard lock(mutex_);
         if (rip_answered_ >= rip_queries_) return;
+        if (options_.rip_answers >= 0 && rip_answered_ >= options_.rip_answers) return;
     }
     // A test thread in the middle of a long write keeps the lock; answer on a
     // later pass rather than wait for it while nobody reads the program's output.

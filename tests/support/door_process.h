@@ -32,10 +32,12 @@ inline constexpr milliseconds kWaitDefault{20000};
 
 // How the caller reaches the program.
 enum class CallerLink {
-    kNone,    // local only: no caller connection at all
-    kSerial,  // a pty whose slave is named by PARLOUR_COMn
-    kStdio,   // a socket on standard input and output (the FOSSIL driver);
-              // the console is then a pty named by PARLOUR_CONSOLE
+    kNone,           // local only: no caller connection at all
+    kSerial,         // a pty whose slave is named by PARLOUR_COMn
+    kStdio,          // a socket on standard input and output (the FOSSIL driver);
+                     // the console is then a pty named by PARLOUR_CONSOLE
+    kStdioTerminal,  // a pty on standard input and output, the console named
+                     // by PARLOUR_CONSOLE (the FOSSIL driver on a terminal line)
 };
 
 struct DoorOptions {
@@ -49,6 +51,7 @@ struct DoorOptions {
     // that is not RIPscrip but wants to save the two-second wait would.
     bool answer_rip_query = true;
     std::string rip_answer = "ANSI-TERM-OK!!";
+    int rip_answers = -1;  // how many queries get the answer; -1: all
     int cols = 80;
     int rows = 25;
     // How long a program still running at destruction gets after SIGTERM.
@@ -89,6 +92,9 @@ public:
     // The name the program was given for its caller (pty slave), or "".
     std::string CallerDevice() const;
     std::string ConsoleDevice() const { return console_pty_.SlaveName(); }
+    // The line speed the caller's pty is set to now (termios), or nothing
+    // when the caller is not on a pty.
+    std::optional<unsigned> CallerSpeed() const;
 
     // Keys from the caller's terminal and from the sysop's keyboard.
     bool SendCaller(std::string_view bytes);
