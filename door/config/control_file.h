@@ -10,9 +10,6 @@
 
 namespace door {
 
-// The drop-file type names of BBSTYPE and their codes; 0 for an unknown name.
-int BbsTypeCode(std::string_view upperName);
-
 struct LoaderState {
     std::string ControlFileName;
     std::string ConfigSuffix;
@@ -28,8 +25,6 @@ void ParseCommandLine(const std::vector<std::string>& args);
 // Start values, command line, /M name, first pass, /L; ends the run on an error.
 void LoadControlFile(std::string_view controlFileName);
 
-// Two bells, "ERROR: " + message, two bells, a 2-second wait (local console only).
-void ConfigError(std::string_view message);
 
 struct RoomSettings {
     int16_t SysopLevel = 0;

@@ -5,6 +5,7 @@
 
 #include "door/config/control_file.h"
 #include "door/config/line_words.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/text_util.h"
 
 namespace door {
@@ -54,7 +55,7 @@ constexpr std::array kFirstPass{
                      [] { return Door.BbsName; }, "Zenkor Class BBS"},
     FirstPassKeyword{"BBSTYPE", KeyValueKind::Word, "BbsType",
                      [](const KeyValue& v) {
-                         int code = BbsTypeCode(v.text);
+                         int code = DropTypeCode(v.text);
                          if (code == 0) return false;
                          Door.BbsType = static_cast<uint8_t>(code);
                          return true;
@@ -140,13 +141,6 @@ constexpr std::array kFirstPass{
                      [] { return std::string(); }, ""},
 };
 
-constexpr std::array kBbsTypes{
-    BbsTypeName{"LOCAL", 1},   BbsTypeName{"QUICK", 3},    BbsTypeName{"PCB12", 4},
-    BbsTypeName{"WWIV", 5},    BbsTypeName{"PCB15", 6},    BbsTypeName{"RBBS", 7},
-    BbsTypeName{"PHOENIX", 8}, BbsTypeName{"CALLINFO", 9}, BbsTypeName{"PCB14", 10},
-    BbsTypeName{"WC30", 11},   BbsTypeName{"DOORSYS", 11}, BbsTypeName{"SPITFIRE", 12},
-    BbsTypeName{"2AM", 13},    BbsTypeName{"TRIBBS", 14},
-};
 
 // The value starts one column after the keyword; the bulletin lines are
 // accepted and kept, nothing acts on them.
@@ -183,14 +177,6 @@ KeyValue TakeKeyValue(KeyValueKind kind, std::string_view word2, std::string_vie
         break;
     }
     return v;
-}
-
-std::span<const BbsTypeName> BbsTypeNames() { return kBbsTypes; }
-
-int BbsTypeCode(std::string_view upperName) {
-    for (const BbsTypeName& t : kBbsTypes)
-        if (t.name == upperName) return t.code;
-    return 0;
 }
 
 std::span<const SecondPassKeyword> SecondPassKeywords() { return kSecondPass; }

@@ -4,6 +4,7 @@
 #include "door/config/control_file.h"
 #include "door/config/first_pass.h"
 #include "door/config/line_words.h"
+#include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "door/config/control_file.h"
 #include "door/io/colour.h"
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
@@ -196,7 +195,7 @@ bool DetectRip() {
     return rip;
 }
 
-void DoorStart(std::string_view controlFileName) {
+void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFile) {
     platform::Screen& screen = platform::LocalScreen();
     LocalAnsiReset();
     KeyInputReset();
@@ -222,7 +221,7 @@ void DoorStart(std::string_view controlFileName) {
     Door.PortBase = portTableBase;
     Door.PortIrq = portTableIrq;
 
-    LoadControlFile(controlFileName);
+    loadControlFile(controlFileName);
     OpenConsoleForRun();
 
     platform::ScreenSetWindow(screen, 1, 24);

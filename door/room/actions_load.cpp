@@ -3,7 +3,7 @@
 // line is not a number, or 13 actions are held.
 #include <limits>
 
-#include "door/config/line_words.h"
+#include "door/io/number_rule.h"
 #include "door/io/share_mode.h"
 #include "door/room/actions.h"
 #include "door/room/room_state.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "door/config/line_words.h"
+#include "door/io/number_rule.h"
 #include "door/io/door_state.h"
 #include "door/io/colour.h"
 #include "door/io/output.h"

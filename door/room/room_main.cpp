@@ -38,7 +38,7 @@ void FinalExit() {
 
 void RunDoor() {
     Door.ProgramTitle = kProgramTitle;
-    DoorStart("PARLOUR.CTL");
+    DoorStart("PARLOUR.CTL", LoadControlFile);
     Room.Leaving = false;
     Room.RoomCount = 1;
     Room.ShownCount = 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "door/config/control_file.h"
+#include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"

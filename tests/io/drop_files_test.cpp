@@ -12,7 +12,9 @@
 
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/drop/drop_types.h"
+#include "door/io/drop/mbf.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/end_program.h"
 #include "platform/clock.h"
 #include "platform/console.h"

@@ -1,6 +1,5 @@
 // What the drop-file readers share: a text drop file as numbered lines, the
-// decimal number rule of drop-file fields, the drop-file error, and the
-// readers themselves, one per drop-file family, for the dispatcher.
+// decimal number rule of drop-file fields, and the drop-file error.
 #pragma once
 
 #include <cstdint>
@@ -35,17 +34,5 @@ std::string TrimLeft(std::string_view text);
 // Drop-file fields are kept in the DoorState widths: the low bits of the number.
 inline int16_t Low16(int32_t value) { return static_cast<int16_t>(value); }
 inline uint8_t Low8(int32_t value) { return static_cast<uint8_t>(value); }
-
-void ReadDorinfo();                // codes 3 and 7
-void ReadChainTxt();               // code 5
-void ReadInfoBbs();                // code 8
-void ReadCallinfoBbs();            // code 9
-void ReadDoorSys();                // code 11
-void ReadSfdoorsDat();             // code 12
-void ReadJumperDat();              // code 13
-void ReadTribbsSys();              // code 14
-void ReadPcboard14(bool ripFlag);  // codes 6 (with the RIPscrip flag) and 10
-void ReadPcboard12();              // code 4
-void LocalLogon();                 // code 1
 
 }  // namespace door

@@ -1,10 +1,10 @@
-// DOOR.SYS, the 52-line file: 1 port ("COM1:", "COM0:" for local), 5 rate,
-// 10 caller's name, 15 level, 19 minutes left, 20 "GR", "RIP" or "NG".
+#include "door/io/drop/door_sys.h"
+
 #include <algorithm>
 
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 
 namespace door {
 

@@ -1,4 +1,7 @@
-#include "door/config/control_file.h"
+#include "door/io/config_error.h"
+
+#include <string>
+
 #include "door/io/output.h"
 #include "platform/clock.h"
 

@@ -1,8 +1,8 @@
-// SFDOORS.DAT, the Spitfire-style file: 2 caller's name, 5 rate, 6 port,
-// 7 minutes left, 10 ANSI flag, 11 level.
+#include "door/io/drop/sfdoors_dat.h"
+
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/text_util.h"
 
 namespace door {

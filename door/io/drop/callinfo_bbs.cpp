@@ -1,9 +1,8 @@
-// CALLINFO.BBS, the older Wildcat-style file: 1 caller's name, 4 level,
-// 5 minutes left, 6 "COLOR" or "MONO", 28 "LOCAL" or "REMOTE", 29 port
-// ("COM2"), 31 rate.
+#include "door/io/drop/callinfo_bbs.h"
+
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/text_util.h"
 
 namespace door {

@@ -1,9 +1,9 @@
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
 
-#include "door/config/control_file.h"
-#include "door/config/line_words.h"
+#include "door/io/config_error.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
+#include "door/io/number_rule.h"
 #include "door/io/output.h"
 #include "platform/text_file.h"
 

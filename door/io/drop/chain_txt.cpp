@@ -1,9 +1,8 @@
-// CHAIN.TXT, the WWIV-style file: 2 caller's name, 11 level, 14 ANSI flag,
-// 15 remote flag, 16 seconds left ("3600.00"), 20 rate, 21 port,
-// 22 board name, 23 sysop's name.
+#include "door/io/drop/chain_txt.h"
+
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/text_util.h"
 
 namespace door {

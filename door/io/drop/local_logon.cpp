@@ -1,11 +1,11 @@
-// The local logon: no drop file, the sysop types the caller's name at the
-// local console.
+#include "door/io/drop/local_logon.h"
+
 #include <string>
 
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"

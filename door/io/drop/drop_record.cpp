@@ -1,7 +1,7 @@
-#include "door/io/drop_record.h"
+#include "door/io/drop/drop_record.h"
 
 #include "door/io/door_state.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
 #include "platform/dos_file.h"
 
 namespace door {

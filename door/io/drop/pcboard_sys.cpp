@@ -1,13 +1,13 @@
-// The PCBoard system files, binary records of 128 bytes of which the first
-// is read: the version 14/15 layout "PCBoard.Sys" and the older version 12
-// layout "PCBOARD.SYS" with its times in the Microsoft Binary Format.
+#include "door/io/drop/pcboard_sys.h"
+
 #include <array>
 #include <cmath>
 
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
-#include "door/io/drop_record.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
+#include "door/io/drop/drop_record.h"
+#include "door/io/drop/mbf.h"
 #include "door/io/text_util.h"
 
 namespace door {

@@ -1,9 +1,8 @@
-// TRIBBS.SYS: 1 record number, 2 caller's name, 3 password, 4 level,
-// 5 expert flag, 6 ANSI flag, 7 minutes left, 11 node, 12 port, 13 caller's
-// rate, 14 locked rate.
+#include "door/io/drop/tribbs_sys.h"
+
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 
 namespace door {
 

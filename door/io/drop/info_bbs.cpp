@@ -1,8 +1,8 @@
-// INFO.BBS, the Phoenix-style file: 1 caller's name, 2 rate, 3 port,
-// 4 level, 5 local flag, 7 minutes left, 8 ANSI flag.
+#include "door/io/drop/info_bbs.h"
+
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/text_util.h"
 
 namespace door {
