@@ -31,10 +31,6 @@ std::vector<std::string>& Arguments() {
     return args;
 }
 
-// The UART driver's port table, copied to and from the configuration.
-std::array<uint16_t, 4> portTableBase{0x3F8, 0x2F8, 0x3E8, 0x2E8};
-std::array<uint8_t, 4> portTableIrq{4, 3, 4, 3};
-
 void EndOfProgram() {
     if (!Door.LocalMode && Door.PortOpen) {
         FlushOutput();
@@ -199,27 +195,26 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     platform::Screen& screen = platform::LocalScreen();
     LocalAnsiReset();
     KeyInputReset();
-    Door.LocalAnsi = false;
-    Door.ScreenRows = 25;
-    Door.IdleCount = 0;
-    Door.HelpShown = false;
-    Door.InSysopChat = false;
-    Door.NodeNumber = 1;
-    Door.StatusFore = 7;
-    Door.StatusBack = 1;
-    Door.ComPort = 0;
-    Door.TypeAhead.clear();
-    Door.PortOpen = false;
-    Door.TimeCheckOn = false;
-    Door.LocalRip = false;
-    Door.FossilPreset = false;
+    const DoorState start;
+    Door.LocalAnsi = start.LocalAnsi;
+    Door.ScreenRows = start.ScreenRows;
+    Door.IdleCount = start.IdleCount;
+    Door.HelpShown = start.HelpShown;
+    Door.InSysopChat = start.InSysopChat;
+    Door.NodeNumber = start.NodeNumber;
+    Door.StatusFore = start.StatusFore;
+    Door.StatusBack = start.StatusBack;
+    Door.ComPort = start.ComPort;
+    Door.TypeAhead = start.TypeAhead;
+    Door.PortOpen = start.PortOpen;
+    Door.TimeCheckOn = start.TimeCheckOn;
+    Door.LocalRip = start.LocalRip;
+    Door.FossilPreset = start.FossilPreset;
     platform::ScreenClearWindow(screen);
     platform::ScreenSetWindow(screen, 1, 24);
 
     InstallEndStep(EndOfProgram);
     Door.StatusRedraw = true;
-    Door.PortBase = portTableBase;
-    Door.PortIrq = portTableIrq;
 
     loadControlFile(controlFileName);
     OpenConsoleForRun();
@@ -240,9 +235,6 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     // typed; the next refresh writes the name.
     Door.StatusRedraw = true;
     ReopenConsoleIfLocal();
-
-    portTableBase = Door.PortBase;
-    portTableIrq = Door.PortIrq;
 
     if (!Door.LocalMode) {
         SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());

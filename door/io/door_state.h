@@ -76,7 +76,4 @@ struct DoorState {
 // The one DoorState of the run.
 extern DoorState Door;
 
-// Puts every field back to its start value (for a new run in tests).
-void DoorStateReset();
-
 }  // namespace door

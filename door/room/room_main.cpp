@@ -7,6 +7,7 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
+#include "door/room/presence.h"
 #include "door/room/room_loop.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
@@ -50,7 +51,8 @@ void RunDoor() {
         LocalMessageLine(problem);
         EndProgram(1);
     }
-    CleanupDir = Room.ChatDir;
+    Room.MyNodeText = std::to_string(Door.NodeNumber);
+    CleanupPresenceFile = PresenceFileName(Room.MyNodeText);
     platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir);
 
     Room.SaveBuf.fill(0);

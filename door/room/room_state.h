@@ -67,11 +67,16 @@ struct RoomState {
     // This node's presence file has been created: a full scan from now on
     // is a race of two newcomers, not a full room.
     bool Present = false;
+
+    // When an idle pass last refreshed the sysop's clock.
+    int64_t StatusClockMs = 0;
 };
 
 extern RoomState Room;
 
-void RoomStateReset();
+// One reset of a whole run: the door I/O layer's (ResetDoorRun), the room's
+// tables and the actions.
+void ResetRoomRun();
 
 // Window 2 with one or two people, otherwise window RoomCount (3 or 4).
 int OwnWindow();

@@ -16,6 +16,7 @@
 #include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/run_reset.h"
 #include "door/io/end_program.h"
 #include "door/io/text_util.h"
 #include "platform/clock.h"
@@ -30,7 +31,7 @@ struct ProgramEnded {
 class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        door::DoorStateReset();
+        door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         platform::LocalScreen().bells = 0;  // ScreenReset leaves the bell count alone
         door::Loader = door::LoaderState{};

@@ -59,8 +59,8 @@ std::string SentenceLine(const std::string& s) { return "~ " + std::string(37 - 
 class Actions : public ::testing::Test {
 protected:
     void SetUp() override {
+        door::ResetRoomRun();
         caller = testing_support::FreshDoor();
-        door::RoomStateReset();
         saved = fs::current_path();
         fs::current_path(doorDir.Path());
         Room.ChatDir = chatDir.PathWithSlash();

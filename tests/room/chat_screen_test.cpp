@@ -168,8 +168,8 @@ void ScribbleInWindows() {
 class ChatScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        door::ResetRoomRun();
         caller_ = testing_support::FreshDoor();
-        door::RoomStateReset();
         Door.FirstName = "ANN";
         SetPeople(1);
     }
