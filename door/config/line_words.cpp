@@ -1,12 +1,11 @@
 #include "door/config/line_words.h"
+#include "platform/ascii.h"
 
 namespace door {
 
 namespace {
 
 constexpr char kBlank = ' ';
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The blank-separated word n (from 1) of the line, as it stands; empty when absent.
 std::string_view RawWord(std::string_view line, int n) {
@@ -25,8 +24,7 @@ std::string_view RawWord(std::string_view line, int n) {
 
 std::string LineWord(std::string_view line, int n) {
     std::string word(n >= 1 ? RawWord(line, n) : std::string_view());
-    for (char& c : word) c = UpperAscii(c);
-    return word;
+    return platform::AsciiUpper(word);
 }
 
 std::string LineRest(std::string_view line) {

@@ -10,9 +10,10 @@
 #include "door/io/text_util.h"
 #include "door/room/actions.h"
 #include "door/room/room_idle.h"
-#include "door/room/exchange.h"
+#include "door/room/mailbox.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
+#include "platform/ascii.h"
 
 namespace door {
 
@@ -74,7 +75,7 @@ uint8_t ReadChoice(LetterList list, int16_t count) {
     return key;
 }
 
-uint8_t Upper(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key; }
+uint8_t Upper(uint8_t key) { return static_cast<uint8_t>(platform::AsciiUpper(static_cast<char>(key))); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
-#include "door/room/presence.h"
+#include "door/room/room_files.h"
 #include "door/room/room_loop.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
@@ -52,7 +52,7 @@ void RunDoor() {
         EndProgram(1);
     }
     Room.MyNodeText = std::to_string(Door.NodeNumber);
-    CleanupPresenceFile = PresenceFileName(Room.MyNodeText);
+    CleanupPresenceFile = PresenceFile(Room.MyNodeText);
     platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir);
 
     Room.SaveBuf.fill(0);

@@ -735,10 +735,7 @@ TEST_F(Actions, PictureActionInARoomOfThreeIsASentence) {
 
 // Feeds characters from another node into window w, as the exchange does.
 void Arrive(int w, std::string_view chars) {
-    for (char c : chars) {
-        Room.CurrentChar = static_cast<uint8_t>(c);
-        door::ProcessChar(w, door::kRemoteSource);
-    }
+    for (char c : chars) door::ProcessChar(w, static_cast<uint8_t>(c), false);
 }
 
 TEST_F(Actions, AnArrivingActionIsBoxedInTheSendersWindow) {
