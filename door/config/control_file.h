@@ -25,7 +25,6 @@ void ParseCommandLine(const std::vector<std::string>& args);
 // Start values, command line, /M name, first pass, /L; ends the run on an error.
 void LoadControlFile(std::string_view controlFileName);
 
-
 struct RoomSettings {
     int16_t SysopLevel = 0;
     std::string Extra;  // the chat directory as written, upper case

@@ -141,7 +141,6 @@ constexpr std::array kFirstPass{
                      [] { return std::string(); }, ""},
 };
 
-
 // The value starts one column after the keyword; the bulletin lines are
 // accepted and kept, nothing acts on them.
 const std::array kSecondPass{

@@ -19,7 +19,6 @@ int ActionCount = 0;
 
 namespace {
 
-
 // A level line: a decimal 16-bit integer, optionally preceded by blanks.
 bool ReadLevel(std::string_view line, int16_t& level) {
     size_t start = line.find_first_not_of(' ');

@@ -33,7 +33,8 @@ std::string NodeTextOf(const std::string& name) {
 void ReadPresence(int slot) {
     platform::TextFile file;
     std::string path = Room.ChatDir + Room.SlotFile[slot];
-    if (!Retry(kPresenceReadTries, [&] { return platform::TextOpen(file, path, kPresenceReadLimit); })) return;
+    if (!Retry(kPresenceReadTries, [&] { return platform::TextOpen(file, path, kPresenceReadLimit); }))
+        return;
     std::string name, level;
     platform::TextReadLine(file, name);
     platform::TextReadLine(file, level);

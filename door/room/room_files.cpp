@@ -22,7 +22,9 @@ std::string HistoryFile(std::string_view receiver, std::string_view sender) {
     return InChatDir("DB" + std::string(receiver) + "." + std::string(sender));
 }
 
-std::string HistoryPattern(std::string_view receiver) { return InChatDir("DB" + std::string(receiver) + ".*"); }
+std::string HistoryPattern(std::string_view receiver) {
+    return InChatDir("DB" + std::string(receiver) + ".*");
+}
 
 std::string IncomingMarker() { return InChatDir("incom.dat"); }
 
