@@ -220,8 +220,8 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     OpenConsoleForRun();
 
     platform::ScreenSetWindow(screen, 1, 24);
-    LocalSetForeground(7);
-    LocalSetBackground(0);
+    LocalSetForeground(kLightGrey);
+    LocalSetBackground(kBlack);
     platform::ScreenClearWindow(screen);
     Door.DefaultFore = 7;
     Door.DefaultBack = 0;
@@ -246,12 +246,12 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
         LocalMessageLine("communications routines.");
         PauseMs(1500);
     }
-    if (Door.LocalRip && Door.LocalMode) Door.GraphicsMode = 5;
-    if (Door.GraphicsMode != 5 && DetectRip()) Door.GraphicsMode = 5;
+    if (Door.LocalRip && Door.LocalMode) Door.GraphicsMode = kRipGraphics;
+    if (Door.GraphicsMode != kRipGraphics && DetectRip()) Door.GraphicsMode = kRipGraphics;
 
     Door.CurFore = Door.DefaultFore;
     Door.CurBack = Door.DefaultBack;
-    if (Door.GraphicsMode == 3) {
+    if (Door.GraphicsMode == kAnsiGraphics) {
         SetForeground(Door.StatusFore);
         SetBackground(Door.StatusBack);
     }
@@ -263,7 +263,7 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     if (Door.NodeNumber == 0) Door.NodeNumber = 1;
     if (Door.Multitasker == 5 && !Door.NetworkSlicing) Door.Multitasker = 6;
 
-    SetColor(2, 0);
+    SetColor(kGreen, kBlack);
     LocalMessageLine(MultitaskerName(Door.Multitasker));
     GiveTimeSlice();
 }

@@ -31,7 +31,7 @@ void CarrierLost() {
 void EjectCaller() {
     SendLine("");
     SendLine("");
-    SetColor(15, 0);
+    SetColor(kWhite, kBlack);
     SendText("The SYSOP has terminated the game and is returning you to the BBS!");
     PauseMs(500);
 }

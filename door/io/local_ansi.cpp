@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "door/io/output.h"
+#include "door/io/colour.h"
 #include "platform/screen.h"
 
 namespace door {
@@ -161,18 +162,18 @@ void SelectRendition(const std::string& seq) {
 
     if (a.ResetSeen) {
         if (!a.ForeGiven && !a.BackGiven) {
-            LocalSetForeground(7);
-            LocalSetBackground(0);
+            LocalSetForeground(kLightGrey);
+            LocalSetBackground(kBlack);
             a.ForeIndex = 7;
         }
         if (a.BackGiven && !a.ForeGiven) {
-            LocalSetForeground(7);
+            LocalSetForeground(kLightGrey);
             a.ForeIndex = 7;
         }
         if (a.Bold && !a.ForeGiven) LocalSetForeground(BrightColour[a.ForeIndex]);
         if (a.Blink && !a.ForeGiven) LocalSetForeground(NormalColour[a.ForeIndex] + kBlinkBit);
         if (a.Blink && a.Bold && !a.ForeGiven) LocalSetForeground(BrightColour[a.ForeIndex] + kBlinkBit);
-        if (a.ForeGiven && !a.BackGiven) LocalSetBackground(0);
+        if (a.ForeGiven && !a.BackGiven) LocalSetBackground(kBlack);
     }
     if (!a.AttrSeen) LocalSetForeground(BrightColour[a.ForeIndex]);
     if (a.Bold && !a.ForeGiven) LocalSetForeground(BrightColour[a.ForeIndex]);

@@ -13,14 +13,15 @@
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
+#include "door/room/screen_areas.h"
 #include "platform/ascii.h"
 
 namespace door {
 
 namespace {
 
-constexpr int kMenuColumn = 48;
-constexpr int kKeyColumn = 66;
+constexpr int kMenuColumn = kMenuArea.firstCol;
+constexpr int kKeyColumn = kMenuKeyColumn;
 constexpr const char* kActionTitle = "    Action Menu!    ";
 constexpr const char* kPeopleTitle = "   Send to Whom!    ";
 
@@ -33,16 +34,16 @@ std::string EntryText(LetterList list, int k) {
 // One row of the menu: grey frame blocks around a shaded entry.
 void FramedEntry(int row, uint8_t key, std::string_view text, int colour) {
     GotoXY(kMenuColumn, row);
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     SendText("\xDB");
-    SetColor(8, 7);
+    SetColor(kDarkGrey, kLightGrey);
     SendText("\xDD");
-    SetColor(15, 0);
+    SetColor(kWhite, kBlack);
     SendText("  ");
     SendShaded(key, text, colour);
-    SetColor(8, 7);
+    SetColor(kDarkGrey, kLightGrey);
     SendText("\xDE");
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     SendText("\xDB");
 }
 
@@ -87,19 +88,19 @@ void ChooseLetter(std::string_view title, LetterList list) {
         // panel comes with the RIP screens.
         return;
     }
-    int row = 2;
+    int row = kMenuArea.topRow;
     GotoXY(kMenuColumn, row++);
-    SetColor(15, 7);
+    SetColor(kWhite, kLightGrey);
     SendText(Run('\xDA', '\xC4', '\xBF'));
     GotoXY(kMenuColumn, row++);
     SendText("\xB3 ");
-    SetColor(0, 7);
+    SetColor(kBlack, kLightGrey);
     SendText(title);
     SendText(" \xB3");
     GotoXY(kMenuColumn, row++);
     SendText(Run('\xC0', '\xC4', '\xD9'));
     GotoXY(kMenuColumn, row++);
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     SendText(Run('\xDB', '\xDF', '\xDB'));
     int entries = EntryCount(list);
     for (int k = 1; k <= entries; ++k)

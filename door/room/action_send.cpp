@@ -74,11 +74,11 @@ void ShowAction(int w, int action, const std::string& target) {
     int n = 40 - static_cast<int>(s.size() / 2);
     win.WindowText[1] = "~ " + std::string(static_cast<size_t>(n - 3), ' ') + s;
     SendShaded(0, win.WindowText[1], w + 3);
-    SetForeground(15);
+    SetForeground(kWhite);
     ClearToEol();
     GotoXY(78, top + 1);
     SendText("\xBA");
-    SetColor(11, 0);
+    SetColor(kLightCyan, kBlack);
     SendText("\xB3");
 
     GotoXY(2, top + 2);

@@ -90,7 +90,7 @@ void RedrawWindow(int w) {
             SendShaded(0, line, w + 3);
             // The box's right bar is white, as ShowAction draws it.
             GotoXY(78, row);
-            SetColor(15, 0);
+            SetColor(kWhite, kBlack);
             SendText("\xBA");
         } else {
             SendShaded(0, line, w + 2);

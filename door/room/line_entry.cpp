@@ -8,6 +8,7 @@
 #include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
 #include "door/room/room_state.h"
+#include "door/room/screen_areas.h"
 #include "door/room/window_editor.h"
 
 namespace door {
@@ -16,7 +17,9 @@ namespace {
 
 // While the ANSI action menu is open it covers these columns; nothing is
 // drawn there (the window text is still kept).
-bool InMenuShadow(int col) { return Room.ActionMenuRequested && !Room.RipMode && col >= 48 && col <= 71; }
+bool InMenuShadow(int col) {
+    return Room.ActionMenuRequested && !Room.RipMode && col >= kMenuArea.firstCol && col <= kMenuArea.lastCol;
+}
 
 // Writes text from a column, leaving out the part under the menu.
 void WriteOutsideShadow(int col, int row, std::string_view text) {

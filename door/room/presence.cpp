@@ -120,7 +120,7 @@ void RoomChangeCheck() {
     Room.IncomingShown = false;
     if (Room.RipMode && Door.RipVersion == '2') {
         platform::Screen& screen = platform::LocalScreen();
-        SetColor(0, 0);
+        SetColor(kBlack, kBlack);
         std::copy(screen.mem.begin(), screen.mem.end(), Room.SaveBuf.begin());
         GotoXY(3, 3);
         SendRaw("!|w0000000000\r");

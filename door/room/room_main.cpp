@@ -57,7 +57,7 @@ void RunDoor() {
 
     Room.SaveBuf.fill(0);
     Room.ScreenPtr = platform::LocalScreen().mem.data();
-    Room.AnsiOk = Door.GraphicsMode >= 3;
+    Room.AnsiOk = Door.GraphicsMode >= kAnsiGraphics;
     ClearScreen();
     Room.MyNodeText = std::to_string(Door.NodeNumber);
     for (int i = 0; i < kSlotCount; ++i) {

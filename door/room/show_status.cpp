@@ -6,13 +6,13 @@ namespace door {
 
 void ShowStatus(std::string_view text) {
     GotoXY(3, 24);
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     SendText("[");
-    SetColor(15, 0);
+    SetColor(kWhite, kBlack);
     SendText(text);
     ClearToEol();
     GotoXY(static_cast<int>(text.size()) + 4, 24);
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     SendText("]");
 }
 

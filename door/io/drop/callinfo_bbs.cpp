@@ -24,7 +24,7 @@ void ReadCallinfoBbs() {
     NameSplit(file.Line(1), Door.FirstName, Door.LastName);
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(4)));
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(5)));
-    Door.GraphicsMode = UpperCase(file.Line(6)) == "COLOR" ? 3 : 1;
+    Door.GraphicsMode = UpperCase(file.Line(6)) == "COLOR" ? kAnsiGraphics : kPlainText;
     Door.LocalMode = UpperCase(file.Line(28)) != "REMOTE";
     Door.ComPort = Low8(PortNumber(file.Line(29)));
     Door.BaudRate = static_cast<uint32_t>(DecimalOr0(file.Line(31)));

@@ -36,7 +36,7 @@ void ReadChainTxt() {
         OpenDropLines("Opening file \"Chain.txt\"", "CHAIN.TXT", "Error in opening \"Chain.txt\"");
     NameSplit(file.Line(2), Door.FirstName, Door.LastName);
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(11)));
-    Door.GraphicsMode = file.Line(14) == "0" ? 1 : 3;
+    Door.GraphicsMode = file.Line(14) == "0" ? kPlainText : kAnsiGraphics;
     Door.LocalMode = file.Line(15) == "0";
     Door.TimeAllowed = Low16(MinutesDown(WholeSeconds(file.Line(16))));
     Door.BaudRate = static_cast<uint32_t>(DecimalOr0(file.Line(20)));

@@ -28,7 +28,7 @@ void ReadDoorSys() {
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(15)));
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(19)));
     const std::string& graphics = file.Line(20);
-    Door.GraphicsMode = graphics == "GR" ? 3 : graphics == "RIP" ? 5 : 1;
+    Door.GraphicsMode = graphics == "GR" ? 3 : graphics == "RIP" ? kRipGraphics : kPlainText;
 }
 
 }  // namespace door

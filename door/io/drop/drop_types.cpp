@@ -60,7 +60,7 @@ void ReadDropFile() {
     Door.FirstName = CutTo(UpperCase(Door.FirstName), 30);
     Door.LastName = CutTo(UpperCase(Door.LastName), 30);
     if (Door.NodeNumber == 0) Door.NodeNumber = 1;
-    Door.AnsiCapable = Door.GraphicsMode >= 3;
+    Door.AnsiCapable = Door.GraphicsMode >= kAnsiGraphics;
     if (Door.TimeAllowed >= 0 && Door.TimeAllowed > Door.MaxTime) Door.TimeAllowed = Door.MaxTime;
 }
 

@@ -15,7 +15,7 @@ void ReadInfoBbs() {
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(4)));
     Door.LocalMode = UpperCase(file.Line(5)) == "TRUE";
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(7)));
-    Door.GraphicsMode = file.Line(8) == "TRUE" ? 3 : 1;
+    Door.GraphicsMode = file.Line(8) == "TRUE" ? kAnsiGraphics : kPlainText;
 }
 
 }  // namespace door

@@ -18,11 +18,11 @@ void ReadJumperDat() {
     if (Door.BaudRate == 0) Door.LocalMode = true;
     const std::string& ibm = file.Line(15);
     const std::string& ansi = file.Line(16);
-    Door.GraphicsMode = 1;
+    Door.GraphicsMode = kPlainText;
     if (ansi == "TRUE")
-        Door.GraphicsMode = 3;
+        Door.GraphicsMode = kAnsiGraphics;
     else if (ibm == "TRUE" && ansi == "FALSE")
-        Door.GraphicsMode = 2;
+        Door.GraphicsMode = kPcGraphics;
 }
 
 }  // namespace door

@@ -50,7 +50,7 @@ void LocalLogon() {
             Door.LastName = UpperCase(AskLine());
         }
     }
-    Door.GraphicsMode = 3;
+    Door.GraphicsMode = kAnsiGraphics;
     Door.TimeAllowed = 120;
     Door.SecurityLevel = 255;
 }

@@ -53,7 +53,7 @@ uint32_t Pcboard12Rate(char first, char second) {
 
 void ReadPcboard14(bool ripFlag) {
     DropRecord record = OpenDropRecord("PCBoard.Sys", "... Unable to open pcboard.sys file...");
-    Door.GraphicsMode = record.Text(11, 1) == "Y" ? 3 : 1;
+    Door.GraphicsMode = record.Text(11, 1) == "Y" ? kAnsiGraphics : kPlainText;
     Door.BaudRate = static_cast<uint32_t>(DecimalOr0(TrimRight(record.Text(13, 5))));
     if (record.Text(18, 5) == "Local") Door.BaudRate = 0;
     Door.FirstName = TrimRight(record.Text(25, 15));
@@ -62,7 +62,7 @@ void ReadPcboard14(bool ripFlag) {
     Door.LastName = blank == std::string::npos ? std::string() : TrimRight(fullName.substr(blank + 1));
     Door.TimeAllowed = record.Int16(109);
     Door.ComPort = Low8(DecimalOr0(record.Text(125, 1)));
-    if (ripFlag && (record.Byte(127) & 0x02) != 0) Door.GraphicsMode = 5;
+    if (ripFlag && (record.Byte(127) & 0x02) != 0) Door.GraphicsMode = kRipGraphics;
     if (Door.BaudRate == 0) Door.ComPort = 0;
     Door.LocalMode = Door.BaudRate == 0 || Door.ComPort == 0;
     Door.SecurityLevel = 50;
@@ -80,7 +80,7 @@ void ReadPcboard12() {
     for (char& c : name)
         if (c == '\0') c = ' ';
     NameSplit(name, Door.FirstName, Door.LastName);
-    Door.GraphicsMode = record.Byte(57) == '0' ? 1 : 3;
+    Door.GraphicsMode = record.Byte(57) == '0' ? kPlainText : kAnsiGraphics;
     Door.TimeAllowed = Pcboard12Minutes(record);
 }
 

@@ -15,7 +15,7 @@ void ReadSfdoorsDat() {
     // A rate of 0 is the sysop's local session, whatever port the board names.
     Door.LocalMode = Door.BaudRate == 0 || Door.ComPort == 0;
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(7)));
-    Door.GraphicsMode = UpperCase(file.Line(10)) == "TRUE" ? 3 : 1;
+    Door.GraphicsMode = UpperCase(file.Line(10)) == "TRUE" ? kAnsiGraphics : kPlainText;
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(11)));
 }
 

@@ -13,7 +13,7 @@ void ReadTribbsSys() {
     NameSplit(file.Line(2), Door.FirstName, Door.LastName);
     // The level decides which actions the caller is offered.
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(4)));
-    Door.GraphicsMode = file.Line(6) == "Y" ? 3 : 1;
+    Door.GraphicsMode = file.Line(6) == "Y" ? kAnsiGraphics : kPlainText;
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(7)));
     Door.NodeNumber = Low8(DecimalOr0(file.Line(11)));
     Door.ComPort = Low8(DecimalOr0(file.Line(12)));
