@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "door/config/control_file.h"
 #include "door/config/line_words.h"
 #include "door/io/drop/drop_types.h"
 #include "door/io/text_util.h"

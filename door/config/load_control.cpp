@@ -1,7 +1,8 @@
 // The door's command line and the control file's first pass.
+#include "door/config/load_control.h"
+
 #include <array>
 
-#include "door/config/control_file.h"
 #include "door/config/first_pass.h"
 #include "door/config/line_words.h"
 #include "door/io/config_error.h"

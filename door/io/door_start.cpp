@@ -18,6 +18,7 @@
 #include "platform/dos_version.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
+#include "door/io/serial_drivers.h"
 
 namespace door {
 

@@ -2,19 +2,22 @@
 // action aimed at someone in a room of three or more, the people list.
 // While the menu waits for a key the exchange with the other nodes and the
 // room scan go on; a change of the people in the room closes it unchosen.
+#include "door/room/action_menu.h"
+
 #include <string>
 
 #include "door/io/colour.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
-#include "door/room/actions.h"
 #include "door/room/room_idle.h"
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"
 #include "platform/ascii.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_send.h"
 
 namespace door {
 

@@ -2,13 +2,14 @@
 // message for the other nodes, and the picture actions of a room of one
 // or two, whose picture reaches the other node as the shared copy
 // "WAIT.ANS" in the chat directory.
+#include "door/room/action_send.h"
+
 #include <string>
 
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/io/text_screen.h"
 #include "door/io/text_util.h"
-#include "door/room/actions.h"
 #include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
@@ -17,6 +18,7 @@
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
+#include "door/room/actions_load.h"
 
 namespace door {
 

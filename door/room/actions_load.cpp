@@ -1,11 +1,12 @@
 // Loading "actions.dat": records of four lines (level, menu name, sentence,
 // picture file), one after the other, read until the file ends, a level
 // line is not a number, or 13 actions are held.
+#include "door/room/actions_load.h"
+
 #include <limits>
 
 #include "door/io/number_rule.h"
 #include "door/io/share_mode.h"
-#include "door/room/actions.h"
 #include "door/room/retry.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"

@@ -13,6 +13,8 @@
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
+#include "door/room/action_send.h"
+#include "door/room/show_status.h"
 
 namespace door {
 

@@ -4,12 +4,12 @@
 #include "door/io/door_state.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
-#include "door/room/actions.h"
 #include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"
 #include "door/room/window_editor.h"
+#include "door/room/action_send.h"
 
 namespace door {
 

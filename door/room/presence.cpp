@@ -7,7 +7,6 @@
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
-#include "door/room/actions.h"
 #include "door/room/chat_screen.h"
 #include "door/room/history.h"
 #include "door/room/rip_delivery.h"
@@ -17,6 +16,7 @@
 #include "platform/dos_file.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "door/room/actions_load.h"
 
 namespace door {
 

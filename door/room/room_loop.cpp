@@ -9,7 +9,6 @@
 #include "door/io/output.h"
 #include "door/io/status_line.h"
 #include "door/io/text_screen.h"
-#include "door/room/actions.h"
 #include "door/room/incoming.h"
 #include "door/room/mailbox.h"
 #include "door/room/line_entry.h"
@@ -20,6 +19,9 @@
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
 #include "platform/event_wait.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_menu.h"
+#include "door/room/show_status.h"
 
 namespace door {
 

@@ -1,6 +1,5 @@
 #include "door/room/room_main.h"
 
-#include "door/config/control_file.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
@@ -14,6 +13,8 @@
 #include "platform/dos_name.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 
 namespace door {
 

@@ -1,7 +1,7 @@
 #include "door/room/room_state.h"
 
 #include "door/io/run_reset.h"
-#include "door/room/actions.h"
+#include "door/room/actions_load.h"
 
 namespace door {
 

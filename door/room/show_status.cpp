@@ -1,3 +1,5 @@
+#include "door/room/show_status.h"
+
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/room/room_main.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "door/config/control_file.h"
 #include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
@@ -21,6 +20,8 @@
 #include "door/io/text_util.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 
 namespace config_test {
 

@@ -6,6 +6,7 @@
 #include "door/config/keywords.h"
 #include "door/io/drop/drop_types.h"
 #include "tests/config/config_fixture.h"
+#include "door/config/load_control.h"
 
 namespace config_test {
 namespace {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "door/io/door_state.h"
-#include "door/room/actions.h"
 #include "door/room/line_entry.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
@@ -18,6 +17,9 @@
 #include "tests/io/scripted_caller.h"
 #include "tests/support/action_room.h"
 #include "tests/support/door_dir.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_menu.h"
+#include "door/room/action_send.h"
 
 using door::ActionCount;
 using door::ActionTable;

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace door {
 
@@ -34,27 +33,5 @@ int ActionOfLetter(uint8_t letter);
 // (Re)reads "actions.dat" in the current directory, keeping the records
 // whose MinLevel the room's RoomLevel reaches, at most 13.
 void LoadActions();
-
-enum class LetterList { Actions, People };
-// The row of the "Choose Letter" line of the ANSI letter menu for a list.
-int ChooseLetterRow(LetterList list);
-void ChooseLetter(std::string_view title, LetterList list);
-
-// The choosing dialogue of the room loop while ActionMenuRequested is set.
-void RunActionChoice();
-
-// Closes the menu and plays the action of the chosen letter (any other
-// key plays nothing) aimed at target (empty for none).
-void SendAction(uint8_t choice, const std::string& target);
-void ShowAction(int w, int action, const std::string& target);
-// The text up to and including its first blank; empty when it has none.
-std::string FirstWord(std::string_view text);
-
-// What a node appends to another node's outgoing text to play an action there.
-std::string ActionMessage(char letter, const std::string& target);
-
-// Receiving an action record that ended in window w (from another node);
-// line is the window line, beginning with 0xDB "D".
-void ReceiveAction(int w, const std::string& line);
 
 }  // namespace door

@@ -1,9 +1,7 @@
-// The door's control file: the command line and first pass (general
-// settings into Door, before the drop file and the port), and the second
-// pass (the chat room's own lines).
+// The door's command line and the control file's first pass: the general
+// settings into Door, before the drop file and the port.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +22,5 @@ void ParseCommandLine(const std::vector<std::string>& args);
 
 // Start values, command line, /M name, first pass, /L; ends the run on an error.
 void LoadControlFile(std::string_view controlFileName);
-
-struct RoomSettings {
-    int16_t SysopLevel = 0;
-    std::string Extra;  // the chat directory as written, upper case
-};
-
-// Reads base name + ".CTL" for SYSSEC and EXTRA; ends the run with exit code 1 on an error.
-RoomSettings ReadRoomSettings(std::string_view baseName);
 
 }  // namespace door
