@@ -52,6 +52,35 @@ TEST(EventWait, ReturnsWhenTheWatchedDirectoryChanges) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(EventWait, OnlyChangesThatConcernTheWatcherEndTheWait) {
+    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    constexpr unsigned kMine = 2;
+    platform::EventWatchDirectory(dir, [](std::string_view name) { return name == "MINE" ? kMine : 0u; });
+    EXPECT_TRUE(platform::EventTakeChange(kMine));  // a new watch starts with everything unseen
+    EXPECT_FALSE(platform::EventTakeChange(kMine));
+
+    // Someone else's file: the wait sleeps through it to its end.
+    ASSERT_TRUE(platform::DosWriteFile(dir + "/OTHER", "x"));
+    int64_t start = platform::MonotonicMs();
+    platform::EventWait(300);
+    EXPECT_GE(platform::MonotonicMs() - start, 300);
+    EXPECT_FALSE(platform::EventTakeChange(kMine));
+
+    // Its own file ends the wait, and is kept until taken.
+    std::thread writer([&] { platform::DosWriteFile(dir + "/MINE", "x"); });
+    start = platform::MonotonicMs();
+    platform::EventWait(60000);
+    writer.join();
+    EXPECT_LT(platform::MonotonicMs() - start, 60000);
+    EXPECT_TRUE(platform::EventTakeChange(kMine));
+    EXPECT_FALSE(platform::EventTakeChange(kMine));
+    EXPECT_FALSE(platform::EventDirectoryPolled());
+    platform::EventWatchDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(EventWait, WaitsAtMostItsBound) {
     platform::EventSetCallerFd(-1);
     platform::EventWatchDirectory("");
