@@ -1,0 +1,22 @@
+// Reading an existing control file into the setup fields. Each line is
+// matched against one table of rules, in order, and several rules can act
+// on one line (a BBSNAME line holding the word SYSOPFIRST sets both).
+#pragma once
+
+#include <string_view>
+
+#include "setup/fields.h"
+
+namespace setup {
+
+// Applies the rules to one line (at most 255 characters, no line end).
+void ApplySetupLine(std::string_view line, SetupFields& fields);
+
+// Clears every field (mono := "N") and reads the text of a whole file.
+void ReadSetupText(std::string_view bytes, SetupFields& fields);
+
+// Clears the fields and reads the named file; false ("not read") when it
+// cannot be opened or read, and the utility then treats it as new.
+bool ReadSetupFile(std::string_view name, SetupFields& fields);
+
+}  // namespace setup
