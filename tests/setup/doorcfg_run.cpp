@@ -33,6 +33,24 @@ bool DoorcfgRun::See(std::string_view text) {
     return false;
 }
 
+bool DoorcfgRun::SeeAt(int col, int row, std::string_view text) {
+    // Cells of one character each: the text's characters, counted as UTF-8 sequences.
+    size_t cells = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++cells;
+    const bool seen = run_->WaitFor([&](const support::Terminal&, const support::Terminal& console) {
+        std::string shown;
+        for (size_t i = 0; i < cells; ++i) shown += console.screen.Cell(col + static_cast<int>(i), row).text;
+        return shown == text;
+    });
+    if (!seen) {
+        ADD_FAILURE() << "never shown at (" << col << "," << row << "): \"" << text << "\" but \""
+                      << At(col, row, cells) << "\"\n"
+                      << run_->Dump();
+    }
+    return seen;
+}
+
 bool DoorcfgRun::Gone(std::string_view text) {
     const bool gone = run_->WaitFor([&](const support::Terminal&, const support::Terminal& console) {
         return !console.screen.Contains(text);

@@ -38,6 +38,8 @@ protected:
 
     // Waits for the text on the console; false (with a failure and the screens) when it does not come.
     bool See(std::string_view text);
+    // Waits until the cells from (col, row) on show the text (UTF-8, one character a cell).
+    bool SeeAt(int col, int row, std::string_view text);
     // Waits until the text is gone from the screen.
     bool Gone(std::string_view text);
     void Send(std::string_view keys);

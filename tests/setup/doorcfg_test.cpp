@@ -22,9 +22,8 @@ void ExpectFile(const std::optional<std::string>& got, const std::vector<std::st
 
 TEST_F(Doorcfg, GuidedQuestionsWriteANewFile) {
     Start();
-    ASSERT_TRUE(See("CREATING PARLOUR.CTL"));
     // Centred on row 2: column 40 - 20 / 2.
-    EXPECT_EQ(At(30, 2, 20), "CREATING PARLOUR.CTL");
+    ASSERT_TRUE(SeeAt(30, 2, "CREATING PARLOUR.CTL"));
     const size_t bellsBefore = Bells();
     ASSERT_TRUE(Play({
         {"Enter the sysop's first name!", "norvel\r"},  // the first letter typed is upper-cased
@@ -70,7 +69,8 @@ TEST_F(Doorcfg, MenuEditsAnExistingFile) {
                              "BBSTYPE DOORSYS", "SYSSEC 100", "LOCKBAUD ", "Maxtime 120", "Status ON",
                              "EXTRA /dev/shm/parlour/"}));
     Start();
-    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
+    // Row 21 comes last in a frame: the values above are drawn by then.
+    ASSERT_TRUE(See("[ESC] to End!"));
     const std::pair<std::pair<int, int>, const char*> shown[] = {
         {{18, 5}, "Norvel"},
         {{56, 5}, "Quillan"},
@@ -95,30 +95,25 @@ TEST_F(Doorcfg, MenuEditsAnExistingFile) {
     // By number: the editor starts from the value.
     Send("1\r");
     ASSERT_TRUE(See("Enter the sysop's first name!"));
-    EXPECT_EQ(At(8, 11, 6), "Norvel");
+    EXPECT_TRUE(SeeAt(8, 11, "Norvel"));
     Send(std::string(6, '\x7f') + "vera\r");  // DEL erases, as most terminals send it for Backspace
-    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
-    ASSERT_TRUE(See("Vera"));
-    EXPECT_EQ(At(18, 5, 6), "Vera  ");
+    ASSERT_TRUE(SeeAt(18, 5, "Vera  "));
     // By mouse: the status line, answered No with the button.
     Send(Click(40, 12));
     ASSERT_TRUE(See("Would you like the status bar"));
     Send(Click(15, 11));
-    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
-    ASSERT_TRUE(See("OFF"));
-    EXPECT_EQ(At(56, 12, 3), "OFF");
+    ASSERT_TRUE(SeeAt(56, 12, "OFF"));
     // The type grid, answered with a click on an entry.
     Send(Click(50, 7));
     ASSERT_TRUE(See("[ Choose what type of BBS drop file your system uses! ]"));
-    EXPECT_EQ(At(72, 12, 1), "1");  // the current type's number
+    EXPECT_TRUE(SeeAt(72, 12, "1"));  // the current type's number
     Send(Click(56, 12));
-    ASSERT_TRUE(See("TRIBBS"));
+    ASSERT_TRUE(SeeAt(56, 7, "TRIBBS"));
     // A status colour is shown in its own colour.
     Send("18\r");
     ASSERT_TRUE(See("Status Forground Color?"));
     Send("14\r");
-    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
-    ASSERT_TRUE(See("14"));
+    ASSERT_TRUE(SeeAt(18, 13, "14"));
     EXPECT_EQ(support::MeantForeground(Cell(18, 13)), 14);
     // Esc on row 21 ends the menu; Yes saves.
     Send(Click(70, 21));
@@ -137,8 +132,7 @@ TEST_F(Doorcfg, EscInTheFirstQuestionSavesEmptyFields) {
     Start();
     ASSERT_TRUE(See("Enter the sysop's first name!"));
     Send(kEsc);
-    ASSERT_TRUE(See("Do you want to save"));
-    EXPECT_EQ(At(3, 7, 25), "the PARLOUR.CTL file     ");
+    EXPECT_TRUE(SeeAt(3, 7, "the PARLOUR.CTL file     "));
     Send("Y");
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send(" ");
@@ -169,8 +163,7 @@ TEST_F(Doorcfg, TypesTheDoorAcceptsButTheGridLacksShowUnknownAndAreKept) {
     lines[4] = "BBSTYPE WC30";
     dir_.WriteFile("PARLOUR.CTL", DosLines(lines));
     Start();
-    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
-    EXPECT_EQ(At(56, 7, 8), "UNKNOWN ");
+    ASSERT_TRUE(SeeAt(56, 7, "UNKNOWN "));
     Send(kF3);  // save and exit, no question
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send("\r");
@@ -189,8 +182,7 @@ TEST_F(Doorcfg, NumbersWithoutAnItemOnlyRedrawTheMenu) {
         const std::string echo = std::string(typed) == "a" ? "A" : std::string(typed).substr(0, 3);
         ASSERT_TRUE(See("mouse.  " + echo));  // echoed from column 58, at most three characters
         Send("\r");
-        ASSERT_TRUE(Gone("mouse.  " + echo));
-        EXPECT_EQ(At(58, 21, 3), "   ");
+        ASSERT_TRUE(SeeAt(56, 21, "        [ESC]"));  // the echo is gone: redrawn, no editor
         EXPECT_TRUE(run_->Find(support::Side::kConsole, "DISPLAY SELECTIONS AND EDIT MENU!"));
     }
     // Backspace takes back what was typed.
@@ -212,20 +204,19 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
     ASSERT_TRUE(See("Enter the sysop's first name!"));
     // Sixteen letters into a field of fifteen, then F1: its help waits beside the editor.
     Send(std::string("Abcdefghijklmnop") + kF1);
-    ASSERT_TRUE(See("[HELP FOR SYSOP FIRST NAME ]"));
-    EXPECT_EQ(run_->Find(support::Side::kConsole, "[HELP FOR SYSOP FIRST NAME ]")->col, 49);
-    // The sixteenth letter is not echoed: the strip's edge is still there.
+    ASSERT_TRUE(SeeAt(49, 6, "[HELP FOR SYSOP FIRST NAME ]"));
+    // The help's last line is on the editor's row, drawn after the input: the
+    // sixteenth letter was not echoed, the strip's edge is still there.
+    ASSERT_TRUE(SeeAt(49, 11, "ENTER CAPS IF APPLICABLE!"));
     EXPECT_EQ(At(8, 11, 16), "Abcdefghijklmno\u2591");
     Send("z");  // closes the help, and is not typed
-    ASSERT_TRUE(Gone("[HELP FOR SYSOP FIRST NAME ]"));
+    ASSERT_TRUE(Gone("ENTER CAPS IF APPLICABLE!"));
     EXPECT_EQ(At(8, 11, 16), "Abcdefghijklmno\u2591");
     // F2 shows the menu with the values, and the editor comes back.
     Send(kF2);
-    ASSERT_TRUE(See(" Press a mouse button or hit enter to resume entering data!"));
-    EXPECT_EQ(At(2, 21, 6), " Press");
+    ASSERT_TRUE(SeeAt(2, 21, " Press a mouse button or hit enter to resume entering data!"));
     Send("\r");
-    ASSERT_TRUE(See("Enter the sysop's first name!"));
-    EXPECT_EQ(At(8, 11, 16), "Abcdefghijklmno\u2591");
+    ASSERT_TRUE(SeeAt(8, 11, "Abcdefghijklmno\u2591"));
     Send("\r");
     // The legend's [F1] clicked: the help of the last name; a click anywhere closes it.
     ASSERT_TRUE(See("Enter the sysop's Last name !"));
@@ -233,13 +224,13 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
     ASSERT_TRUE(See("[HELP ON SYSOP LAST NAME ]"));
     Send(Click(70, 3));
     ASSERT_TRUE(Gone("[HELP ON SYSOP LAST NAME ]"));
-    ASSERT_TRUE(Play({{"Enter the sysop's Last name !", "Q\r"},
+    ASSERT_TRUE(Play({// A letter beyond ASCII comes as UTF-8 and is stored in code page 437.
+                      {"Enter the sysop's Last name !", "Qu\u00e9\r"},
                       {"Sysop Security Level?", "5\r"},
                       {"Type the BBS Name!", "Bee Hive\r"},
                       {"Is this system running", kF2}}));
     // F2 in the yes/no dialog: the note from column 1, the values so far.
-    ASSERT_TRUE(See(" Press a mouse button or hit enter to resume entering data!"));
-    EXPECT_EQ(At(1, 21, 6), " Press");
+    ASSERT_TRUE(SeeAt(1, 21, " Press a mouse button or hit enter to resume entering data!"));
     EXPECT_EQ(At(18, 5, 15), "Abcdefghijklmno");
     EXPECT_EQ(At(74, 8, 1), "5");
     Send(Click(30, 18));  // any click resumes
@@ -250,8 +241,7 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
                       {"[ Choose what type of BBS drop file your system uses! ]", std::string(kF1) + "5\r"},
                       {"Set color detect for 1. Tells", kF1}}));
     // A help that stays: beside the yes/no dialog until it is answered.
-    ASSERT_TRUE(See("Tells door to select ANSI"));
-    EXPECT_EQ(run_->Find(support::Side::kConsole, "Tells door to select ANSI")->col, 49);
+    ASSERT_TRUE(SeeAt(49, 6, "Tells door to select ANSI"));
     EXPECT_TRUE(run_->Find(support::Side::kConsole, "[Y]es"));
     Send("y");
     ASSERT_TRUE(See("COMPORT 0 for DROP File"));
@@ -263,9 +253,9 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send("\r");
     EXPECT_EQ(ExitCode(), 0);
-    ExpectFile(File(), {"Sysopfirst Abcdefghijklmno", "SysopLast Q", "BBSName Bee Hive BBS", "Pausecode @P",
-                        "MONO", "BBSTYPE PCB14", "SYSSEC 5", "LOCKBAUD ", ";port1", ";port2", ";port3",
-                        ";port4", ";MAXTIME", "Status OFF", ";Statfore", ";Statback", "Color1"});
+    ExpectFile(File(), {"Sysopfirst Abcdefghijklmno", "SysopLast Qu\x82", "BBSName Bee Hive BBS",
+                        "Pausecode @P", "MONO", "BBSTYPE PCB14", "SYSSEC 5", "LOCKBAUD ", ";port1", ";port2",
+                        ";port3", ";port4", ";MAXTIME", "Status OFF", ";Statfore", ";Statback", "Color1"});
 }
 
 TEST_F(Doorcfg, F3InAQuestionKeepsTheAnswerAndSaves) {
@@ -286,8 +276,7 @@ TEST_F(Doorcfg, EscInAYesNoEditorLeavesTheSetting) {
     lines.insert(lines.begin() + 5, "Fossil");
     dir_.WriteFile("PARLOUR.CTL", DosLines(lines));
     Start();
-    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
-    EXPECT_EQ(At(56, 8, 3), "YES");
+    ASSERT_TRUE(SeeAt(56, 8, "YES"));
     Send("8\r");
     ASSERT_TRUE(See("Do you use a FOSSIL"));
     Send(kEsc);
