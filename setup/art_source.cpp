@@ -1,5 +1,6 @@
 #include "setup/art_source.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 

@@ -1,5 +1,7 @@
 // The yes/no dialog: a frame on rows 5-9 with three prompt lines and, on
 // rows 10-13, a bar with three buttons that sink when chosen.
+#include <string>
+
 #include "setup/dialogs.h"
 #include "setup/input.h"
 #include "setup/screen_draw.h"

@@ -1,7 +1,6 @@
 #include "setup/menu.h"
 
 #include "setup/bbs_types.h"
-#include "setup/dialogs.h"
 #include "setup/field_editors.h"
 #include "setup/input.h"
 #include "setup/number_text.h"

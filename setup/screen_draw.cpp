@@ -1,7 +1,6 @@
 #include "setup/screen_draw.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/console.h"
 #include "setup/crunch.h"

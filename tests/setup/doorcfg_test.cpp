@@ -3,6 +3,9 @@
 // the control file compared byte for byte.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "tests/setup/doorcfg_run.h"
 
@@ -209,6 +212,10 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
     // sixteenth letter was not echoed, the strip's edge is still there.
     ASSERT_TRUE(SeeAt(49, 11, "ENTER CAPS IF APPLICABLE!"));
     EXPECT_EQ(At(8, 11, 16), "Abcdefghijklmno\u2591");
+    // The first name's colours, white on blue, and the block cursor while typing.
+    EXPECT_EQ(support::MeantForeground(Cell(8, 11)), 15);
+    EXPECT_EQ(Cell(8, 11).bg, 1);
+    EXPECT_NE(run_->Bytes(support::Side::kConsole).find("\x1b[1 q"), std::string::npos);
     Send("z");  // closes the help, and is not typed
     ASSERT_TRUE(Gone("ENTER CAPS IF APPLICABLE!"));
     EXPECT_EQ(At(8, 11, 16), "Abcdefghijklmno\u2591");
@@ -363,6 +370,17 @@ TEST_F(Doorcfg, ASignalEndsItWithTheTerminalPutBackAndNothingWritten) {
         ExpectTerminalPutBack(run_->Bytes(support::Side::kConsole));
         ExpectFile(File(), SampleLines());
     }
+}
+
+// Without a terminal there is nobody to ask: a message and exit code 1, no file.
+TEST_F(Doorcfg, WithoutATerminalItSaysSoAndEnds) {
+    const std::string command =
+        "cd " + dir_.Path() + " && " + DOORCFG_BIN + " PARLOUR.CTL </dev/null >OUT 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(File("OUT").value_or("").find("runs on a terminal"), std::string::npos);
+    EXPECT_EQ(dir_.List(), std::vector<std::string>{"OUT"});
 }
 
 }  // namespace
