@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/setup/doorcfg_run.h"
 
@@ -265,17 +266,26 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
                         ";port3", ";port4", ";MAXTIME", "Status OFF", ";Statfore", ";Statback", "Color1"});
 }
 
+// F3, as the legend says, saves and exits: by key or by a click on the legend.
 TEST_F(Doorcfg, F3InAQuestionKeepsTheAnswerAndSaves) {
-    Start();
-    ASSERT_TRUE(See("Enter the sysop's first name!"));
-    Send(std::string("Norvel") + kF3);
-    ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
-    EXPECT_FALSE(run_->Find(support::Side::kConsole, "Do you want to save"));
-    Send("\r");
-    EXPECT_EQ(ExitCode(), 0);
-    ExpectFile(File(), {"Sysopfirst Norvel", "SysopLast ", "BBSName  BBS", ";MONO", "BBSTYPE UNKNOWN",
-                        "SYSSEC ", "LOCKBAUD ", ";port1", ";port2", ";port3", ";port4", ";MAXTIME",
-                        "Status OFF", ";Statfore", ";Statback", ";Color1"});
+    for (const std::string& f3 : {std::string(kF3), Click(50, 20)}) {
+        SCOPED_TRACE(Escaped(f3));
+        Start();
+        ASSERT_TRUE(See("Enter the sysop's first name!"));
+        Send("Norvel");
+        ASSERT_TRUE(SeeAt(8, 11, "Norvel"));
+        Send(f3);
+        ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+        EXPECT_EQ(run_->Bytes(support::Side::kConsole).find("Do you want to save"), std::string::npos);
+        Send("\r");
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectFile(File(), {"Sysopfirst Norvel", "SysopLast ", "BBSName  BBS", ";MONO", "BBSTYPE UNKNOWN",
+                            "SYSSEC ", "LOCKBAUD ", ";port1", ";port2", ";port3", ";port4", ";MAXTIME",
+                            "Status OFF", ";Statfore", ";Statback", ";Color1"});
+        ExpectTerminalPutBack(run_->Bytes(support::Side::kConsole));
+        ASSERT_EQ(dir_.List(), std::vector<std::string>{"PARLOUR.CTL"});
+        std::filesystem::remove(dir_.PathOf("PARLOUR.CTL"));
+    }
 }
 
 TEST_F(Doorcfg, EscInAYesNoEditorLeavesTheSetting) {
