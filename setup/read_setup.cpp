@@ -2,58 +2,14 @@
 
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
+#include "setup/control_lines.h"
 
 namespace setup {
 
 namespace {
 
-enum class Test { Contains, StartsWith };
-enum class Action {
-    FromColumn,         // the field := the line from the column on
-    FromColumnLessBbs,  // the same, then the first "BBS" in it deleted
-    Yes,                // the field := "Y"
-    YesUnlessComment,   // "Y" when the line holds no ";"
-};
-
-struct ReadRule {
-    const char* keyword;  // as the line has it, its first word upper-cased
-    Test test;
-    Field field;
-    Action action;
-    int column;  // from column, for the FromColumn actions
-};
-
-// In the order they are tried. "Contains" rules skip lines starting with ";";
-// no keyword starts with ";", so the others never match a comment.
-constexpr ReadRule kRules[] = {
-    {"SYSOPFIRST", Test::Contains, Field::SysopFirst, Action::FromColumn, 12},
-    {"SYSOPLAST", Test::Contains, Field::SysopLast, Action::FromColumn, 11},
-    {"BBSNAME", Test::Contains, Field::BbsName, Action::FromColumnLessBbs, 9},
-    {"PAUSECODE", Test::StartsWith, Field::PauseCode, Action::FromColumn, 11},
-    {"BBSTYPE", Test::StartsWith, Field::BbsType, Action::FromColumn, 9},
-    {"LOCKBAUD", Test::StartsWith, Field::LockBaud, Action::FromColumn, 10},
-    {"COMPORT", Test::StartsWith, Field::ComPort, Action::FromColumn, 9},
-    {"STATUS", Test::StartsWith, Field::Status, Action::FromColumn, 8},
-    {"STATFORE", Test::StartsWith, Field::StatFore, Action::FromColumn, 10},
-    {"STATBACK", Test::StartsWith, Field::StatBack, Action::FromColumn, 10},
-    {"SYSSEC", Test::StartsWith, Field::SysSec, Action::FromColumn, 8},
-    {"FOSSIL", Test::StartsWith, Field::Fossil, Action::Yes, 0},
-    {"XFOSSIL", Test::StartsWith, Field::XFossil, Action::Yes, 0},
-    {"MONO", Test::StartsWith, Field::Mono, Action::YesUnlessComment, 0},
-    {"COLOR1", Test::StartsWith, Field::Color1, Action::Yes, 0},
-    {"BULLETIN", Test::StartsWith, Field::Bulletin, Action::FromColumn, 10},
-    {"BULLANSI", Test::StartsWith, Field::BullAnsi, Action::FromColumn, 10},
-    {"BULLERIP", Test::StartsWith, Field::BullErip, Action::FromColumn, 10},
-    {"PORT1", Test::StartsWith, Field::Port1, Action::FromColumn, 7},
-    {"PORT2", Test::StartsWith, Field::Port2, Action::FromColumn, 7},
-    {"PORT3", Test::StartsWith, Field::Port3, Action::FromColumn, 7},
-    {"PORT4", Test::StartsWith, Field::Port4, Action::FromColumn, 7},
-    {"MAXTIME", Test::StartsWith, Field::MaxTime, Action::FromColumn, 9},
-    {"EXTRA", Test::StartsWith, Field::RamDrive, Action::FromColumn, 7},
-};
-
-bool Matches(const ReadRule& rule, std::string_view line) {
-    if (rule.test == Test::StartsWith) return line.starts_with(rule.keyword);
+bool Matches(const ControlLine& rule, std::string_view line) {
+    if (rule.match == Match::StartsWith) return line.starts_with(rule.keyword);
     return !line.starts_with(";") && line.find(rule.keyword) != std::string_view::npos;
 }
 
@@ -71,21 +27,23 @@ std::string FirstWordUpper(std::string_view line) {
 
 }  // namespace
 
+// Each rule sets its own field, so the order they are tried in does not
+// matter; several can act on one line.
 void ApplySetupLine(std::string_view raw, SetupFields& fields) {
     std::string line = FirstWordUpper(raw.substr(0, kMaxFieldText));
-    for (const ReadRule& rule : kRules) {
+    for (const ControlLine& rule : ControlLines()) {
         if (!Matches(rule, line)) continue;
         std::string& field = fields[rule.field];
-        switch (rule.action) {
-        case Action::FromColumn: field = FromColumn(line, rule.column); break;
-        case Action::FromColumnLessBbs: {
+        switch (rule.read) {
+        case Read::FromColumn: field = FromColumn(line, rule.column); break;
+        case Read::FromColumnLessBbs: {
             field = FromColumn(line, rule.column);
             size_t bbs = field.find("BBS");
             if (bbs != std::string::npos) field.erase(bbs, 3);
             break;
         }
-        case Action::Yes: field = "Y"; break;
-        case Action::YesUnlessComment:
+        case Read::Yes: field = "Y"; break;
+        case Read::YesUnlessComment:
             if (line.find(';') == std::string::npos) field = "Y";
             break;
         }

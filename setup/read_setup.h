@@ -1,6 +1,7 @@
 // Reading an existing control file into the setup fields. Each line is
-// matched against one table of rules, in order, and several rules can act
-// on one line (a BBSNAME line holding the word SYSOPFIRST sets both).
+// matched against every row of the control-line table (control_lines.h),
+// and several can act on one line (a BBSNAME line holding the word
+// SYSOPLAST sets both).
 #pragma once
 
 #include <string_view>

@@ -2,20 +2,30 @@
 
 #include "platform/dos_file.h"
 #include "setup/bbs_types.h"
+#include "setup/control_lines.h"
 #include "setup/number_text.h"
 
 namespace setup {
 
 namespace {
 
-bool EmptyOrZero(const std::string& value) { return value.empty() || value == "0"; }
-
-// A status colour: the comment when unset, the number when it is one, else no line.
-void ColourLine(std::string& out, const char* keyword, const std::string& value) {
-    if (value.empty())
-        out += std::string(";") + keyword + "\r\n";
-    else if (NumberOf(value))
-        out += std::string(keyword) + " " + value + "\r\n";
+// The line for one setting, or nothing (empty) when it is not written.
+std::string LineFor(const ControlLine& line, const SetupFields& f) {
+    const std::string v = Value(f, line.field);
+    const std::string valued = line.written + v;
+    const std::string comment = line.comment ? line.comment : "";
+    switch (line.write) {
+    case Write::Always: return valued;
+    case Write::UnlessBlank: return v.empty() ? "" : valued;
+    case Write::Flag: return v == "Y" ? line.written : comment;
+    case Write::TypeName: return line.written + WrittenTypeName(v);
+    case Write::AfterZero: return v > "0" ? valued : "";
+    case Write::UnlessZero: return v == "0" ? "" : valued;
+    case Write::ZeroIsComment: return v.empty() || v == "0" ? comment : valued;
+    case Write::Colour: return v.empty() ? comment : NumberOf(v) ? valued : "";
+    case Write::FullPath: return IsFullPath(v) ? valued : "";
+    }
+    return "";
 }
 
 }  // namespace
@@ -32,37 +42,11 @@ bool IsFullPath(std::string_view value) {
 std::string SetupFileText(const SetupFields& read) {
     SetupFields f = read;
     AddBbsWord(f);
-    auto v = [&](Field field) { return Value(f, field); };
     std::string out;
-    auto line = [&](const std::string& text) { out += text + "\r\n"; };
-
-    line("Sysopfirst " + v(Field::SysopFirst));
-    line("SysopLast " + v(Field::SysopLast));
-    line("BBSName " + v(Field::BbsName));
-    // A blank pause code means none: no line at all.
-    if (!v(Field::PauseCode).empty()) line("Pausecode " + v(Field::PauseCode));
-    line(IsYes(f, Field::Mono) ? "MONO" : ";MONO");
-    line("BBSTYPE " + WrittenTypeName(f[Field::BbsType]));
-    // Compared as text: empty and "0" (the drop file gives the port) write nothing.
-    if (v(Field::ComPort) > "0") line("Comport " + v(Field::ComPort));
-    if (IsYes(f, Field::Fossil)) line("Fossil");
-    line("SYSSEC " + v(Field::SysSec));
-    if (IsYes(f, Field::XFossil)) line("Xfossil");
-    if (v(Field::LockBaud) != "0") line("LOCKBAUD " + v(Field::LockBaud));
-    const Field ports[] = {Field::Port1, Field::Port2, Field::Port3, Field::Port4};
-    for (int n = 0; n < 4; ++n) {
-        std::string digit = std::to_string(n + 1);
-        line(EmptyOrZero(v(ports[n])) ? ";port" + digit : "PORT" + digit + " " + v(ports[n]));
+    for (const ControlLine& line : ControlLines()) {
+        const std::string text = LineFor(line, f);
+        if (!text.empty()) out += text + "\r\n";
     }
-    line(EmptyOrZero(v(Field::MaxTime)) ? ";MAXTIME" : "Maxtime " + v(Field::MaxTime));
-    line(IsYes(f, Field::Status) ? "Status ON" : "Status OFF");
-    ColourLine(out, "Statfore", v(Field::StatFore));
-    ColourLine(out, "Statback", v(Field::StatBack));
-    line(IsYes(f, Field::Color1) ? "Color1" : ";Color1");
-    if (IsFullPath(v(Field::Bulletin))) line("BULLETIN " + v(Field::Bulletin));
-    if (IsFullPath(v(Field::BullAnsi))) line("BULLANSI " + v(Field::BullAnsi));
-    if (IsFullPath(v(Field::BullErip))) line("BULLERIP " + v(Field::BullErip));
-    if (IsFullPath(v(Field::RamDrive))) line("EXTRA " + v(Field::RamDrive));
     return out;
 }
 

@@ -1,5 +1,6 @@
-// Writing the control file: the 24 lines in their fixed order, each with
-// its condition, whatever the order of the file that was read.
+// Writing the control file: the lines of the control-line table
+// (control_lines.h) in its order, each with its condition, whatever the
+// order of the file that was read.
 #pragma once
 
 #include <string>
