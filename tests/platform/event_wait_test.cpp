@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -79,6 +80,35 @@ TEST(EventWait, OnlyChangesThatConcernTheWatcherEndTheWait) {
     EXPECT_FALSE(platform::EventDirectoryPolled());
     platform::EventWatchDirectory("");
     std::filesystem::remove_all(dir);
+}
+
+// On a FUSE mount (as on NFS) a write made to the directory underneath
+// sends no change event: the wait polls instead of sleeping its length.
+TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
+    if (std::system("command -v bindfs >/dev/null 2>&1") != 0) GTEST_SKIP() << "bindfs is not installed";
+    char under[] = "/dev/shm/parlour-under-XXXXXX";
+    char mount[] = "/tmp/parlour-mount-XXXXXX";
+    ASSERT_NE(::mkdtemp(under), nullptr);
+    ASSERT_NE(::mkdtemp(mount), nullptr);
+    std::string command = std::string("bindfs ") + under + " " + mount + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::filesystem::remove_all(under);
+        std::filesystem::remove_all(mount);
+        GTEST_SKIP() << "a FUSE filesystem cannot be mounted here";
+    }
+    platform::EventSetCallerFd(-1);
+    platform::EventWatchDirectory(std::string(mount) + "/");
+    EXPECT_TRUE(platform::EventDirectoryPolled());
+    platform::EventTakeChange(platform::kAnyChange);
+    ASSERT_TRUE(platform::DosWriteFile(std::string(under) + "/FNODC1.2", "x"));
+    int64_t start = platform::MonotonicMs();
+    platform::EventWait(60000);
+    EXPECT_LT(platform::MonotonicMs() - start, 30000);
+    EXPECT_TRUE(platform::EventTakeChange(platform::kAnyChange));
+    platform::EventWatchDirectory("");
+    std::system((std::string("fusermount -u ") + mount).c_str());
+    std::filesystem::remove_all(under);
+    std::filesystem::remove_all(mount);
 }
 
 TEST(EventWait, WaitsAtMostItsBound) {
