@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         nodes_.clear();  // the doors end before their directory goes
-        if (mounted_) std::system(("fusermount -u " + mount_.Path() + " 2>/dev/null").c_str());
+        if (mounted_) std::system(("umount " + mount_.Path() + " 2>/dev/null").c_str());
     }
 
     TempDir mount_{"/tmp/parlour-mount-XXXXXX"};
