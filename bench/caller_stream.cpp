@@ -1,7 +1,5 @@
 #include "bench/caller_stream.h"
 
-#include <cstdlib>
-
 namespace bench {
 
 namespace {
@@ -18,50 +16,30 @@ StreamEvent CallerStream::Feed(uint8_t b) {
     case State::kText:
         if (b == kEsc) {
             state_ = State::kEscape;
-            return event;
+        } else {
+            event.text = true;
+            event.ch = static_cast<char>(b);
         }
-        event.text = true;
-        event.ch = static_cast<char>(b);
-        if (afterPosition_ && b >= 0x20 && b < 0x7f) {
-            event.drawn = true;
-            event.row = row_;
-            event.col = col_;
-        }
-        afterPosition_ = false;
         return event;
     case State::kEscape:
         if (b == '[') {
             state_ = State::kControl;
-            params_.clear();
-        } else {
-            state_ = b == kEsc ? State::kEscape : State::kText;
+            controlStarted_ = false;
+        } else if (b != kEsc) {
+            state_ = State::kText;
         }
-        afterPosition_ = false;
         return event;
     case State::kControl:
-        if (b == '!' && params_.empty()) {
-            // The query is not a complete control sequence: the door pauses after it.
+        if (b == '!' && !controlStarted_) {
+            // Not a complete control sequence: the door pauses after it.
             state_ = State::kText;
             event.query = true;
-            return event;
-        }
-        if (b == kEsc) {
+        } else if (b == kEsc) {
             state_ = State::kEscape;
-            return event;
+        } else if (IsFinal(b)) {
+            state_ = State::kText;
         }
-        if (!IsFinal(b)) {
-            if (b >= 0x20) params_ += static_cast<char>(b);
-            return event;
-        }
-        state_ = State::kText;
-        afterPosition_ = b == 'f' || b == 'H';
-        if (afterPosition_) {
-            char* rest = nullptr;
-            row_ = static_cast<int>(std::strtol(params_.c_str(), &rest, 10));
-            col_ = *rest == ';' ? static_cast<int>(std::strtol(rest + 1, nullptr, 10)) : 1;
-            if (row_ == 0) row_ = 1;
-            if (col_ == 0) col_ = 1;
-        }
+        controlStarted_ = true;
         return event;
     }
     return event;

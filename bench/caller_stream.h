@@ -1,7 +1,6 @@
 // A caller's byte stream read as it arrives, one byte at a time and without
-// a screen: the characters the room draws one at a time (a cursor position
-// followed at once by one printable character, which is how typing reaches
-// a window), the text outside escape sequences, and the RIPscrip queries.
+// a screen: the text outside escape sequences, where typing shows as the
+// letters typed, and the RIPscrip queries.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +9,9 @@
 namespace bench {
 
 struct StreamEvent {
-    bool drawn = false;  // ch was drawn right after a cursor position
     bool text = false;   // ch is text outside any escape sequence
     bool query = false;  // the RIPscrip query "\x1b[!" ended here
     char ch = 0;
-    int row = 0, col = 0;  // where a drawn character went
 };
 
 class CallerStream {
@@ -24,9 +21,7 @@ public:
 private:
     enum class State { kText, kEscape, kControl };
     State state_ = State::kText;
-    std::string params_;
-    bool afterPosition_ = false;
-    int row_ = 0, col_ = 0;
+    bool controlStarted_ = false;  // a byte follows the "\x1b[" of the sequence
 };
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // What the benchmark's callers type. Each node types letters of its own,
-// so a character drawn on any screen tells who typed it, and the n-th
+// so a letter drawn on any screen tells who typed it, and the n-th
 // letter of a typist drawn on a screen is the n-th letter it typed. Lines
 // end in Enter well before the window's width: a line that wraps would
 // redraw its last word.

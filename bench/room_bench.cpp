@@ -41,9 +41,9 @@ constexpr Plan kFull{"full run",          2000,  milliseconds(1000),
                      milliseconds(10000), 20000, milliseconds(2000),
                      milliseconds(60000), 5,     true,
                      milliseconds(1000),  3,     1000};
-constexpr Plan kShort{"short run",        40,   milliseconds(200),
-                      milliseconds(1000), 2000, milliseconds(500),
-                      milliseconds(2000), 1,    false,
+constexpr Plan kShort{"short run",        25,   milliseconds(200),
+                      milliseconds(500),  1000, milliseconds(500),
+                      milliseconds(1000), 1,    false,
                       milliseconds(200),  1,    50};
 
 // Nearest-rank percentile of unsorted values; nothing for none.
@@ -193,7 +193,9 @@ std::optional<std::string> Start(const std::vector<StartFigures>& runs) {
 }
 
 void Progress(const char* what) {
-    std::fprintf(stderr, "room_bench: %s\n", what);
+    static const Clock::time_point start = Clock::now();
+    std::fprintf(stderr, "room_bench: %5.1f s  %s\n",
+                 std::chrono::duration<double>(Clock::now() - start).count(), what);
     std::fflush(stderr);
 }
 
@@ -279,6 +281,7 @@ int Run(const Plan& plan) {
     }
     const std::vector<double> ptyPath = PtyPathLatencies(plan.ptyKeys, milliseconds(2));
 
+    Progress("done");
     table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", people2,
               Latency(echo2.remoteMs, echo2.expected, echo2.lost, echo2.misplaced));
     table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", people4 + " (to 3)",
@@ -309,8 +312,10 @@ int Run(const Plan& plan) {
     table.Row("Idle wake-ups per node", "4 people", WakeUps(idle));
     table.Row("Peak resident size per node (VmHWM, after all traffic)", "2 people", Resident(resident2));
     table.Row("Peak resident size per node (VmHWM, after all traffic)", "4 people", Resident(resident4));
-    table.Row("Start-up, process start to the room drawn, RIPscrip query answered at once", "1 person",
-              Start(answered));
+    table.Row(
+        "Start-up, process start to the room drawn (the caller's Enter not counted), RIPscrip query answered "
+        "at once",
+        "1 person", Start(answered));
     if (plan.startUnanswered)
         table.Row("Start-up, RIPscrip query never answered (a plain ANSI terminal)", "1 person",
                   Start(unanswered));

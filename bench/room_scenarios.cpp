@@ -72,13 +72,22 @@ bool BenchRoom::Enter(int people) {
             return false;
         }
     }
+    // The door's own texts (labels, the status line) hold letters of the
+    // typists' too; a mark of the typist's that no text holds tells when
+    // each screen is done with them.
     for (auto& typist : callers_) {
         const int node = typist->Node();
-        typist->WriteAll(std::string(1, Letters(node)[0]) + "\r", kEnterBound);
+        const std::string& letters = Letters(node);
+        std::string mark;
+        for (int i = 0; i < 3; ++i) mark += letters.substr(letters.size() - 2);
+        typist->WriteAll(mark + "\r", kEnterBound);
         const bool drawn = signal_.WaitFor(
             [&] {
-                for (auto& viewer : callers_)
-                    if (viewer->Count(node) == 0) return false;
+                for (auto& viewer : callers_) {
+                    std::string seen;
+                    for (const Arrival& a : viewer->Arrivals(node)) seen += a.ch;
+                    if (seen.find(mark) == std::string::npos) return false;
+                }
                 return true;
             },
             kEnterBound);

@@ -18,8 +18,9 @@ namespace bench {
 class BenchRoom {
 public:
     explicit BenchRoom(TrafficSignal& signal) : signal_(signal) {}
-    // Brings the people in one by one, then has each type a letter that
-    // everybody else must draw: every node's room change is over by then.
+    // Brings the people in one by one, then has each type a mark that
+    // everybody must draw: every node's room change is over by then, and
+    // the letter counts start afresh.
     bool Enter(int people);
     std::vector<std::unique_ptr<TimedCaller>>& Callers() { return callers_; }
     TimedCaller& Caller(int node) { return *callers_[static_cast<size_t>(node - 1)]; }

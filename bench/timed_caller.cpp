@@ -112,7 +112,10 @@ void TimedCaller::Take(const char* bytes, size_t n, Clock::time_point at) {
                 }
                 if (text_.size() > kTextKept) text_.erase(0, text_.size() - kTextKept / 2);
             }
-            if (roomSeen_ && event.drawn) {
+            // Letters count from the room's first drawing on. The door's own
+            // texts among them (labels, the status line) come before the room
+            // is settled, and the counts start again then (BenchRoom::Enter).
+            if (roomSeen_ && event.text) {
                 const int typist = TypistOf(event.ch);
                 if (typist != 0) arrivals_[typist].push_back(Arrival{at, event.ch});
             }
