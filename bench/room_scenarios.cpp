@@ -176,12 +176,12 @@ ThroughputFigures MeasureThroughput(BenchRoom& room, const std::vector<int>& sen
             TimedCaller& caller = room.Caller(senders[i]);
             const KeyPlan& plan = plans[i];
             size_t& done = written[i];
-            auto room_for_more = [&] {
+            auto roomForMore = [&] {
                 return done - Delivered(room, senders[i], plan) + kWriteChunk <= kInFlight;
             };
             while (Clock::now() < until && done < plan.keys.size()) {
-                if (!room_for_more()) {
-                    room.Signal().WaitFor(room_for_more, milliseconds(2));
+                if (!roomForMore()) {
+                    room.Signal().WaitFor(roomForMore, milliseconds(2));
                     continue;
                 }
                 const size_t n = std::min(kWriteChunk, plan.keys.size() - done);
