@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/ascii.h"
 #include "platform/dos_file.h"
 #include "platform/dos_name.h"
 #include "platform/text_file.h"
@@ -83,7 +84,7 @@ FloorRun PlatformHandshakes(const std::string& dir, MailboxNaming naming, std::c
     // The door reads its control file's lines in upper case, so it names the
     // chat directory so, and asks for its mailboxes as "FNodc<from>.<to>".
     const std::string name =
-        naming == MailboxNaming::kAsTheDoor ? platform::DosUpper(dir) + "/FNodc1.2" : dir + "/FNODC1.2";
+        naming == MailboxNaming::kAsTheDoor ? platform::AsciiUpper(dir) + "/FNodc1.2" : dir + "/FNODC1.2";
     platform::DosWriteFile(name, std::string(1, kEmpty));
     return RunFor(span, [&](char c) {
         bool ok = PlatformPeek(name) == static_cast<uint8_t>(kEmpty);
