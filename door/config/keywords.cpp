@@ -145,7 +145,7 @@ constexpr std::array kBbsTypes{
     BbsTypeName{"WWIV", 5},    BbsTypeName{"PCB15", 6},    BbsTypeName{"RBBS", 7},
     BbsTypeName{"PHOENIX", 8}, BbsTypeName{"CALLINFO", 9}, BbsTypeName{"PCB14", 10},
     BbsTypeName{"WC30", 11},   BbsTypeName{"DOORSYS", 11}, BbsTypeName{"SPITFIRE", 12},
-    BbsTypeName{"2AM", 13},    BbsTypeName{"TRIBBS", 14},
+    BbsTypeName{"2AM", 13},    BbsTypeName{"TRIBBS", 14},  BbsTypeName{"DOOR32", 15},
 };
 
 // The value starts one column after the keyword; the bulletin lines are

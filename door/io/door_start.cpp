@@ -9,6 +9,7 @@
 #include "door/io/drop_file.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/handle_driver.h"
 #include "door/io/keys.h"
 #include "door/io/local_ansi.h"
 #include "door/io/local_console.h"
@@ -214,6 +215,8 @@ void DoorStart(std::string_view controlFileName) {
     Door.TimeCheckOn = false;
     Door.LocalRip = false;
     Door.FossilPreset = false;
+    Door.CommType = 0;
+    Door.CommHandle = -1;
     platform::ScreenClearWindow(screen);
     platform::ScreenSetWindow(screen, 1, 24);
 
@@ -246,7 +249,12 @@ void DoorStart(std::string_view controlFileName) {
     portTableIrq = Door.PortIrq;
 
     if (!Door.LocalMode) {
-        SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
+        // A handle from the BBS is the caller's connection, whatever the
+        // control file says about ports.
+        if (Door.CommHandle >= 0)
+            SetSerialDriver(HandleDriver(Door.CommType, Door.CommHandle));
+        else
+            SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
         OpenPort();
     }
     if (Door.UseFossil && !PortInitialised && !Door.LocalMode) {

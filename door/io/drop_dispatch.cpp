@@ -4,6 +4,7 @@
 
 #include "door/io/door_state.h"
 #include "door/io/drop_file.h"
+#include "door/io/drop/door32_sys.h"
 #include "door/io/drop_reader.h"
 #include "door/io/text_util.h"
 
@@ -16,8 +17,8 @@ struct DropReader {
     void (*read)();
 };
 
-// BbsType codes and their readers; code 2 and codes above 14 read nothing.
-constexpr std::array<DropReader, 13> kReaders{{
+// BbsType codes and their readers; code 2 and codes above 15 read nothing.
+constexpr std::array<DropReader, 14> kReaders{{
     {1, LocalLogon},
     {3, ReadDorinfo},
     {4, ReadPcboard12},
@@ -31,6 +32,7 @@ constexpr std::array<DropReader, 13> kReaders{{
     {12, ReadSfdoorsDat},
     {13, ReadJumperDat},
     {14, ReadTribbsSys},
+    {15, ReadDoor32Sys},
 }};
 
 }  // namespace
