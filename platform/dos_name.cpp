@@ -1,5 +1,7 @@
 #include "platform/dos_name.h"
 
+#include "platform/ascii.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -8,20 +10,13 @@
 
 namespace platform {
 
-std::string DosUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 bool DosHasDrive(std::string_view name) {
     return name.size() >= 2 && name[1] == ':' &&
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
 std::string DosDriveMapping(char drive) {
-    char upper = (drive >= 'a' && drive <= 'z') ? static_cast<char>(drive - 'a' + 'A') : drive;
+    char upper = AsciiUpper(drive);
     std::string var = std::string("PARLOUR_DRIVE_") + upper;
     const char* value = std::getenv(var.c_str());
     return value ? std::string(value) : std::string();
@@ -37,10 +32,7 @@ bool Exists(const std::string& path) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }
@@ -53,7 +45,7 @@ bool FindComponent(const std::string& dir, const std::string& component, std::st
         return true;
     }
     // Names the programs create are upper case: try that before listing the directory.
-    std::string upper = DosUpper(component);
+    std::string upper = AsciiUpper(component);
     if (upper != component) {
         std::string upperPath = dir.empty() ? upper : (dir == "/" ? "/" + upper : dir + "/" + upper);
         if (Exists(upperPath)) {
@@ -86,9 +78,9 @@ DosPath DosResolve(std::string_view dosName) {
     if (DosHasDrive(name)) {
         std::string mapped = DosDriveMapping(name[0]);
         if (mapped.empty()) {
-            result.error = std::string("drive ") + static_cast<char>(DosUpper(name.substr(0, 1))[0]) +
+            result.error = std::string("drive ") + static_cast<char>(AsciiUpper(name.substr(0, 1))[0]) +
                            ": is not mapped to a directory (set PARLOUR_DRIVE_" +
-                           DosUpper(name.substr(0, 1)) + ")";
+                           AsciiUpper(name.substr(0, 1)) + ")";
             return result;
         }
         base = mapped;
@@ -129,10 +121,10 @@ DosPath DosResolve(std::string_view dosName) {
                 use = found;
             } else {
                 allExist = false;
-                use = DosUpper(component);
+                use = AsciiUpper(component);
             }
         } else {
-            use = DosUpper(component);
+            use = AsciiUpper(component);
         }
         if (path.empty())
             path = use;

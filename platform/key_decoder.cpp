@@ -12,15 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr size_t kMaxSequence = 32;
-
-struct KeySequence {
-    std::string_view bytes;
-    uint8_t scan;
-    const char* terminal;  // who sends it
-};
-
 constexpr KeySequence kKeySequences[] = {
     {"\x1bOP", 59, "xterm"},
     {"\x1bOQ", 60, "xterm"},
@@ -64,6 +55,9 @@ constexpr KeySequence kKeySequences[] = {
     {"\x1b[5~", 73, "all"},
     {"\x1b[6~", 81, "all"},
 };
+
+constexpr uint8_t kEsc = 27;
+constexpr size_t kMaxSequence = 32;
 
 int LookUp(std::string_view seq) {
     for (const KeySequence& k : kKeySequences)
@@ -130,6 +124,8 @@ void Complete(KeyDecoder& d, std::string& out) {
 }
 
 }  // namespace
+
+std::span<const KeySequence> KeySequences() { return kKeySequences; }
 
 void KeyDecoderFeed(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out) {
     KeyDecoderTick(d, nowMs, out);

@@ -13,11 +13,23 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 constexpr int64_t kEscTimeoutMs = 50;
+
+// One terminal key sequence and the scan code it stands for.
+struct KeySequence {
+    std::string_view bytes;
+    uint8_t scan;
+    const char* terminal;  // who sends it
+};
+
+// Every dialect's sequences the decoder knows, in one table.
+std::span<const KeySequence> KeySequences();
 
 struct KeyDecoder {
     std::string pending;         // bytes of an escape sequence not yet complete

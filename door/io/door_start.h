@@ -18,7 +18,10 @@ void GiveTimeSlice();
 // A real wait of fixed length, with a time slice before and after.
 void PauseMs(int ms);
 
-void DoorStart(std::string_view controlFileName);
+// The control file's first pass, applied to Door by the configuration layer.
+using ControlFileLoader = void (*)(std::string_view controlFileName);
+
+void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFile);
 bool DetectRip();
 
 // The FOSSIL rate code for a rate.

@@ -19,6 +19,15 @@ enum class ShareMode : int {
     WriteDenyNone = 4,
 };
 
+// What the caller's terminal shows (GraphicsMode).
+enum Graphics : uint8_t {
+    kPlainText = 1,
+    kPcGraphics = 2,
+    kAnsiGraphics = 3,
+    kAnsiMusic = 4,
+    kRipGraphics = 5,
+};
+
 struct ClockStamp {
     int16_t hour = 0, minute = 0, second = 0;
 };
@@ -28,7 +37,7 @@ struct DoorState {
     std::string LastName;   // max 30, upper case
     int16_t SecurityLevel = 0;
     uint8_t NodeNumber = 1;
-    uint8_t GraphicsMode = 0;  // 1 plain .. 5 RIPscrip
+    uint8_t GraphicsMode = 0;  // a Graphics value, 0 before the drop file
     bool AnsiCapable = false;
     char RipVersion = 0;  // '1', '2' or 0
     bool LocalMode = false;
@@ -77,8 +86,5 @@ struct DoorState {
 
 // The one DoorState of the run.
 extern DoorState Door;
-
-// Puts every field back to its start value (for a new run in tests).
-void DoorStateReset();
 
 }  // namespace door

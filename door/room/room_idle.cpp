@@ -7,17 +7,17 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
 #include "door/io/status_line.h"
+#include "door/room/room_state.h"
 #include "platform/clock.h"
 
 namespace door {
 
 void RoomIdle() {
-    static int64_t lastClock = platform::MonotonicMs();
     GiveTimeSlice();
     if (!Door.LocalMode && !CarrierPresent()) CarrierLost();
     int64_t now = platform::MonotonicMs();
-    if (Door.StatusOn && now - lastClock >= 1000) {
-        lastClock = now;
+    if (Door.StatusOn && now - Room.StatusClockMs >= 1000) {
+        Room.StatusClockMs = now;
         StatusUpdate();
     }
 }

@@ -9,8 +9,8 @@
 #include "door/io/output.h"
 #include "door/io/status_line.h"
 #include "door/io/text_screen.h"
-#include "door/room/actions.h"
-#include "door/room/exchange.h"
+#include "door/room/incoming.h"
+#include "door/room/mailbox.h"
 #include "door/room/line_entry.h"
 #include "door/room/opening.h"
 #include "door/room/presence.h"
@@ -19,10 +19,15 @@
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
 #include "platform/event_wait.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_menu.h"
+#include "door/room/show_status.h"
 
 namespace door {
 
 namespace {
+
+constexpr int kTimeUpKeyPolls = 5001;
 
 // The room loop's own time check, on the low 8 bits of the minutes left.
 void TimeCheck() {
@@ -32,8 +37,8 @@ void TimeCheck() {
         ClearScreen();
         ShowTextFile("time.clr");
         RemovePresenceFile(Door.NodeNumber);
-        // Up to 5001 polls for a key, each giving the caller a moment to read.
-        for (int poll = 0; poll < 5001 && !KeyWaiting(); ++poll) platform::EventWait(1);
+        // Polls for a key, each giving the caller a moment to read.
+        for (int poll = 0; poll < kTimeUpKeyPolls && !KeyWaiting(); ++poll) platform::EventWait(1);
         Room.Leaving = true;
     } else if (m < g + 5 && !Room.TimeWarningShown) {
         Room.TimeWarningShown = true;

@@ -107,9 +107,7 @@ TEST_F(TelnetFrontEnd, TwoTelnetCallersChat) {
     ASSERT_TRUE(status) << frontEnd_->Dump();
     EXPECT_EQ(status->code, 0);
     EXPECT_TRUE(bob.WaitClosed()) << bob.Dump();
-    EXPECT_TRUE(chat_.List().empty() ||
-                std::none_of(chat_.List().begin(), chat_.List().end(),
-                             [](const std::string& n) { return n.rfind("ONNOW", 0) == 0; }));
+    for (const std::string& name : chat_.List()) EXPECT_NE(name.rfind("ONNOW", 0), 0u) << name;
     EXPECT_TRUE(drops_.List().empty());
 }
 

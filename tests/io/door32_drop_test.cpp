@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/run_reset.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/end_program.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -51,7 +52,7 @@ protected:
         for (int fd : sockets_) close(fd);
     }
     void Fresh() {
-        door::DoorStateReset();
+        door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         dir_ = std::make_unique<support::TempDir>("/tmp/parlour-door32-XXXXXX");
         Door.DropDir = dir_->PathWithSlash();

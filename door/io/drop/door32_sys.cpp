@@ -4,8 +4,8 @@
 #include <string>
 
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/text_util.h"
 #include "platform/serial_device.h"
 #include "platform/telnet_socket.h"
