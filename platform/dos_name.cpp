@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -69,6 +71,31 @@ bool FindComponent(const std::string& dir, const std::string& component, std::st
     return ok;
 }
 
+// Directories resolved before, by the DOS form of their components.
+std::unordered_map<std::string, std::string>& DirectoryCache() {
+    static std::unordered_map<std::string, std::string> cache;
+    return cache;
+}
+
+constexpr size_t kDirectoryCacheMax = 64;
+
+// The directory resolved for the key, when it still is one.
+std::optional<std::string> KnownDirectory(const std::string& key) {
+    auto& cache = DirectoryCache();
+    auto it = cache.find(key);
+    if (it == cache.end()) return std::nullopt;
+    struct stat st;
+    if (::stat(it->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return it->second;
+    cache.erase(it);
+    return std::nullopt;
+}
+
+void RememberDirectory(const std::string& key, const std::string& path) {
+    auto& cache = DirectoryCache();
+    if (cache.size() >= kDirectoryCacheMax) cache.clear();
+    cache[key] = path;
+}
+
 }  // namespace
 
 DosPath DosResolve(std::string_view dosName) {
@@ -110,8 +137,24 @@ DosPath DosResolve(std::string_view dosName) {
     } else if (absolute) {
         path = "/";
     }
+    // The directory a name lies in is resolved once and kept while it
+    // stands: the chat directory is written as "/DEV/SHM/..." and every
+    // room file operation would otherwise list "/", "/dev" and "/dev/shm".
+    std::string parentKey;
+    size_t first = 0;
+    if (parts.size() > 1 && (absolute || !base.empty())) {
+        parentKey = base + (absolute ? "/" : "");
+        for (size_t i = 0; i + 1 < parts.size(); ++i) parentKey += parts[i] + "/";
+        if (std::optional<std::string> known = KnownDirectory(parentKey)) {
+            path = *known;
+            first = parts.size() - 1;
+        }
+    }
     bool allExist = true;
-    for (const std::string& component : parts) {
+    for (size_t index = first; index < parts.size(); ++index) {
+        const std::string& component = parts[index];
+        if (index + 1 == parts.size() && index > first && allExist && !parentKey.empty())
+            RememberDirectory(parentKey, path);
         std::string use = component;
         if (component == "." || component == "..") {
             use = component;

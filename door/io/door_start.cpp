@@ -95,6 +95,13 @@ void GiveTimeSlice() {
     ServiceSignals();
 }
 
+void SleepUntil(int64_t deadlineMs) {
+    ServiceSignals();
+    int64_t left = deadlineMs - platform::MonotonicMs();
+    platform::EventWait(left > 0 ? static_cast<int>(left) : 0);
+    ServiceSignals();
+}
+
 void PauseMs(int ms) {
     GiveTimeSlice();
     platform::DelayMs(ms);
@@ -200,7 +207,6 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     const DoorState start;
     Door.LocalAnsi = start.LocalAnsi;
     Door.ScreenRows = start.ScreenRows;
-    Door.IdleCount = start.IdleCount;
     Door.HelpShown = start.HelpShown;
     Door.InSysopChat = start.InSysopChat;
     Door.NodeNumber = start.NodeNumber;

@@ -3,6 +3,7 @@
 // query.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ std::string_view MultitaskerName(int kind);
 void DetectMultitasker();
 // Gives the processor back: waits a few milliseconds at most for the next event.
 void GiveTimeSlice();
+// Gives the processor back until the next event or the deadline (MonotonicMs).
+void SleepUntil(int64_t deadlineMs);
 // A real wait of fixed length, with a time slice before and after.
 void PauseMs(int ms);
 

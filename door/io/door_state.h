@@ -76,7 +76,6 @@ struct DoorState {
     bool LocalAnsi = false;
     std::string TypeAhead;  // max 255
     bool LastKeyRemote = false;
-    uint16_t IdleCount = 0;
     bool HelpShown = false, StatusRedraw = true, InSysopChat = false;
     bool PortOpen = false;
     bool KeepKeysInDisplays = false;  // a display file keeps typed keys (inside the room)

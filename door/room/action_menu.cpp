@@ -60,7 +60,7 @@ bool WaitForKey(LetterList list, int16_t count) {
     for (;;) {
         bool moved = ReceivePending();
         moved = SendPending() || moved;
-        ScanRoom();
+        if (PresenceScanDue()) ScanRoom();
         if (Room.RoomCount != count) return false;
         if (moved && !Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
         if (KeyWaiting()) return true;

@@ -48,6 +48,17 @@ uint8_t DequeueChar(int slot) {
     return ch;
 }
 
+bool QueuesHaveRoom() {
+    // Room for a key and the longest action record (CR, 0xDB, "D", the
+    // letter, a first name of 30 and its blank, CR).
+    constexpr size_t kReserve = 40;
+    for (int i = 1; i <= Room.RoomCount - 1 && i < kSlotCount; ++i) {
+        const OutQueue& q = Room.Queue[i];
+        if (q.first.size() + q.overflow.size() + kReserve > kQueueFirstStage + kQueueOverflow) return false;
+    }
+    return true;
+}
+
 MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) {
     std::string name = MailboxFile(sender, receiver);
     if (!FileExists(name)) return {MailboxState::Missing, 0};

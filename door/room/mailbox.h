@@ -26,6 +26,11 @@ struct OutQueue {
 void QueueChar(int slot, uint8_t ch);
 void QueueText(int slot, std::string_view text);
 uint8_t DequeueChar(int slot);  // 0 when the queue is empty
+// Whether every queue toward a person in the room can take another key and
+// an action record after it. When one cannot, no key is read: the caller's
+// bytes wait in the connection, as flow control does on a terminal line,
+// and nothing is dropped.
+bool QueuesHaveRoom();
 
 enum class MailboxState {
     Missing,     // no such file yet (byte 0)

@@ -13,7 +13,9 @@
 #include "door/room/retry.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/event_wait.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
 #include "door/room/actions_load.h"
@@ -21,6 +23,10 @@
 namespace door {
 
 namespace {
+
+// Without a change event the presence files are looked at this often, as a
+// safeguard.
+constexpr int64_t kPresenceRescanMs = 1000;
 
 constexpr const char* kNobody = "NO BODY HERE";
 
@@ -114,8 +120,16 @@ void ScanRoom() {
     Room.RoomCount = Room.ScanCount;
 }
 
+bool PresenceScanDue() {
+    int64_t now = platform::MonotonicMs();
+    bool changed = platform::EventTakeChange(kPresenceChange);
+    if (!changed && now - Room.LastScanMs < kPresenceRescanMs) return false;
+    Room.LastScanMs = now;
+    return true;
+}
+
 void RoomChangeCheck() {
-    ScanRoom();
+    if (PresenceScanDue()) ScanRoom();
     if (Room.ScanCount == Room.ShownCount) return;
     Room.IncomingShown = false;
     if (Room.RipMode && Door.RipVersion == '2') {

@@ -14,6 +14,9 @@ void CreatePresenceFile(int node);
 void RemovePresenceFile(int node);
 
 void ScanRoom();
+// Whether the presence files may have changed since the last look: a change
+// event, or a second gone by (and then it counts as the look).
+bool PresenceScanDue();
 void RoomChangeCheck();
 
 }  // namespace door

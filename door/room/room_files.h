@@ -54,6 +54,17 @@ constexpr int kSharedPictureWriteTries = 801;
 // caller's terminal.
 std::string TransferDir(std::string_view node);
 
+// What a change of a file in the chat directory means to this node: its
+// presence files, its own mailboxes (either way), its history files, the
+// incoming marker; 0 for anything else (two other people's mailboxes).
+enum RoomChange : unsigned {
+    kPresenceChange = 1,
+    kMailboxChange = 2,
+    kHistoryChange = 4,
+    kIncomingChange = 8,
+};
+unsigned RoomFileChange(std::string_view fileName);
+
 // Files of the door's own directory the room reads, with their bounds.
 inline constexpr const char* kActionsFile = "actions.dat";
 constexpr int kActionsOpenTries = 801;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/io/colour.h"
+#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
@@ -18,6 +19,7 @@
 #include "door/room/room_idle.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
+#include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "door/room/actions_load.h"
 #include "door/room/action_menu.h"
@@ -27,7 +29,8 @@ namespace door {
 
 namespace {
 
-constexpr int kTimeUpKeyPolls = 5001;
+// About as long as a DOS machine took for its 5001 polls for a key.
+constexpr int64_t kTimeUpReadMs = 5000;
 
 // The room loop's own time check, on the low 8 bits of the minutes left.
 void TimeCheck() {
@@ -37,8 +40,9 @@ void TimeCheck() {
         ClearScreen();
         ShowTextFile("time.clr");
         RemovePresenceFile(Door.NodeNumber);
-        // Polls for a key, each giving the caller a moment to read.
-        for (int poll = 0; poll < kTimeUpKeyPolls && !KeyWaiting(); ++poll) platform::EventWait(1);
+        // The caller has a moment to read, until a key comes.
+        int64_t until = platform::MonotonicMs() + kTimeUpReadMs;
+        while (!KeyWaiting() && platform::MonotonicMs() < until) SleepUntil(until);
         Room.Leaving = true;
     } else if (m < g + 5 && !Room.TimeWarningShown) {
         Room.TimeWarningShown = true;

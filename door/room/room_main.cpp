@@ -54,7 +54,7 @@ void RunDoor() {
     }
     Room.MyNodeText = std::to_string(Door.NodeNumber);
     CleanupPresenceFile = PresenceFile(Room.MyNodeText);
-    platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir);
+    platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir, RoomFileChange);
 
     Room.SaveBuf.fill(0);
     Room.ScreenPtr = platform::LocalScreen().mem.data();

@@ -58,8 +58,10 @@ struct RoomState {
     // is a race of two newcomers, not a full room.
     bool Present = false;
 
-    // When an idle pass last refreshed the sysop's clock.
+    // When an idle pass last refreshed the sysop's clock, and when the
+    // presence files were last scanned for a change.
     int64_t StatusClockMs = 0;
+    int64_t LastScanMs = 0;
 };
 
 extern RoomState Room;

@@ -37,7 +37,8 @@ TEST(Installed, TheInstalledFrontEndRunsTheDoorFromTheInstalledSample) {
     for (const std::string& prefix : prefixes) {
         SCOPED_TRACE(prefix);
         for (const char* file : {"bin/parlour", "bin/parlour-telnet", "share/parlour/sample/PARLOUR.CTL",
-                                 "share/parlour/sample/PAGE.ANS", "share/man/man1/parlour.1"})
+                                 "share/parlour/sample/PAGE.ANS", "share/man/man1/parlour.1", "bin/doorcfg",
+                                 "share/man/man1/doorcfg.1"})
             EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
         TempDir drops = MakeDoorDir();
         DoorOptions options;
