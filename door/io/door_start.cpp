@@ -8,6 +8,7 @@
 #include "door/io/drop/drop_types.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/handle_driver.h"
 #include "door/io/keys.h"
 #include "door/io/local_ansi.h"
 #include "door/io/local_console.h"
@@ -217,6 +218,8 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     Door.TimeCheckOn = start.TimeCheckOn;
     Door.LocalRip = start.LocalRip;
     Door.FossilPreset = start.FossilPreset;
+    Door.CommType = start.CommType;
+    Door.CommHandle = start.CommHandle;
     platform::ScreenClearWindow(screen);
     platform::ScreenSetWindow(screen, 1, 24);
 
@@ -244,7 +247,12 @@ void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFi
     ReopenConsoleIfLocal();
 
     if (!Door.LocalMode) {
-        SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
+        // A handle from the BBS is the caller's connection, whatever the
+        // control file says about ports.
+        if (Door.CommHandle >= 0)
+            SetSerialDriver(HandleDriver(Door.CommType, Door.CommHandle));
+        else
+            SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
         OpenPort();
     }
     if (Door.UseFossil && !PortInitialised && !Door.LocalMode) {

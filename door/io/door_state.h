@@ -65,6 +65,8 @@ struct DoorState {
     bool LocalRip = false;
     bool NetworkSlicing = false;
     bool FossilPreset = false;
+    uint8_t CommType = 0;     // DOOR32.SYS: 0 local, 1 serial, 2 telnet
+    int32_t CommHandle = -1;  // the descriptor DOOR32.SYS hands over, or -1
     uint8_t Multitasker = 0;
     std::string ProgramTitle = "Door I/O ";  // max 60; the chat core sets its own
     uint8_t ScreenRows = 25;

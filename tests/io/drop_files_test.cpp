@@ -832,7 +832,7 @@ TEST_F(DropFileTest, NameSplitKeepsTheFirstWordAndJoinsTheRest) {
 }
 
 TEST_F(DropFileTest, TypesWithoutAReaderLeaveTheCallerAlone) {
-    for (int type : {0, 2, 15, 200}) {
+    for (int type : {0, 2, 16, 200}) {
         FreshRun();
         Door.FirstName = "ann";
         Door.GraphicsMode = 3;

@@ -5,6 +5,7 @@
 #include "door/io/door_state.h"
 #include "door/io/drop/callinfo_bbs.h"
 #include "door/io/drop/chain_txt.h"
+#include "door/io/drop/door32_sys.h"
 #include "door/io/drop/door_sys.h"
 #include "door/io/drop/dorinfo.h"
 #include "door/io/drop/info_bbs.h"
@@ -20,7 +21,7 @@ namespace door {
 namespace {
 
 // clang-format off
-constexpr std::array<DropType, 14> kDropTypes{{
+constexpr std::array<DropType, 15> kDropTypes{{
     {"LOCAL",    1,  LocalLogon},
     {"QUICK",    3,  ReadDorinfo},
     {"PCB12",    4,  ReadPcboard12},
@@ -35,6 +36,7 @@ constexpr std::array<DropType, 14> kDropTypes{{
     {"SPITFIRE", 12, ReadSfdoorsDat},
     {"2AM",      13, ReadJumperDat},
     {"TRIBBS",   14, ReadTribbsSys},
+    {"DOOR32",   15, ReadDoor32Sys},
 }};
 // clang-format on
 
@@ -50,7 +52,7 @@ uint8_t DropTypeCode(std::string_view upperName) {
 
 void ReadDropFile() {
     Door.BaudRate = 0;
-    // A code no type has (2, or above 14) reads nothing.
+    // A code no type has (2, or above 15) reads nothing.
     for (const DropType& type : kDropTypes) {
         if (type.code == Door.BbsType) {
             type.read();
