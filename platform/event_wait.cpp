@@ -132,6 +132,11 @@ void EventWait(int timeoutMs) {
     if (w.polled) w.seen = kAnyChange;
 }
 
+void EventCollectChanges() {
+    Watch& w = State();
+    if (w.inotifyFd >= 0 && w.watchId >= 0) ReadChanges(w);
+}
+
 void EventPauseInput(bool paused) { State().inputPaused = paused; }
 
 bool EventTakeChange(unsigned kinds) {

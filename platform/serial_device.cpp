@@ -153,10 +153,18 @@ void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge) {
 }
 
 bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
+    char c = static_cast<char>(byte);
+    return SerialWriteBytes(d, std::string_view(&c, 1));
+}
+
+bool SerialWriteBytes(SerialDevice& d, std::string_view bytes) {
     if (d.outFd < 0) return true;
-    for (;;) {
-        ssize_t n = ::write(d.outFd, &byte, 1);
-        if (n == 1) return true;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(d.outFd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{d.outFd, POLLOUT, 0};
@@ -167,6 +175,7 @@ bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
         d.ended = true;
         return false;
     }
+    return true;
 }
 
 bool SerialByteWaiting(SerialDevice& d) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -44,6 +45,8 @@ void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
 // Sends one byte, waiting while the line cannot take it. False when the
 // carrier dropped while waiting.
 bool SerialWriteByte(SerialDevice& d, uint8_t byte);
+// Sends the bytes in as few writes as the line takes them; false as SerialWriteByte.
+bool SerialWriteBytes(SerialDevice& d, std::string_view bytes);
 
 bool SerialByteWaiting(SerialDevice& d);
 uint8_t SerialReadByte(SerialDevice& d);  // 0 when nothing is waiting

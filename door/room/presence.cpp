@@ -149,6 +149,7 @@ void RoomChangeCheck() {
     else
         for (int n = from - 1; n >= to; --n) ChangeLayout(n);
     Room.ShownCount = Room.ScanCount;
+    Room.PeekEveryone = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!Room.SentFlag[slot]) continue;
         Room.Queue[slot].first.clear();
