@@ -5,6 +5,7 @@
 //
 //   room_bench           the full run (about six minutes)
 //   room_bench --short   a few seconds of each measurement, to show that all work
+//   room_bench --busy N  only four people all typing for N seconds, to profile a node under load
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -329,11 +330,27 @@ int Run(const Plan& plan) {
     return 0;
 }
 
+// Four people all typing with full queues for a while, and their rate: a
+// room to attach a profiler to.
+int RunBusy(int seconds) {
+    std::mt19937 random(20261224);
+    TrafficSignal signal;
+    BenchRoom room(signal);
+    if (!room.Enter(4)) return 1;
+    for (int node = 1; node <= 4; ++node)
+        std::fprintf(stderr, "room_bench: node %d is pid %d\n", node, static_cast<int>(room.Caller(node).Pid()));
+    ThroughputFigures figures =
+        MeasureThroughput(room, {1, 2, 3, 4}, milliseconds(1000), milliseconds(seconds * 1000), random);
+    std::printf("4 people, all typing: %s\n", PairRates(figures).value_or("no figure").c_str());
+    return 0;
+}
+
 }  // namespace
 
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--busy") == 0) return bench::RunBusy(std::atoi(argv[2]));
     const bench::Plan* plan = &bench::kFull;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0) {

@@ -8,7 +8,10 @@ namespace door {
 
 namespace {
 
-std::string InChatDir(std::string_view name) { return Room.ChatDir + std::string(name); }
+// Room files are created in upper case, as DOS gives 8.3 names, so they
+// are asked for in upper case: the name resolution then finds each at its
+// first look instead of trying the mixed-case form first.
+std::string InChatDir(std::string_view name) { return Room.ChatDir + platform::AsciiUpper(name); }
 
 }  // namespace
 
