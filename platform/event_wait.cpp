@@ -89,10 +89,14 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     if (dosName.empty()) return;
     DosPath dir = DosResolve(dosName);
     if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Only names that appear (renamed into place, as every room file is
+    // written) or go: each write's temporary file would otherwise wake every
+    // node twice more. A file written in place by some other program is seen
+    // at the next second's look.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
         w.watchId = ::inotify_add_watch(
             w.inotifyFd, dir.path.c_str(),
-            IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
+            IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
     w.polled = w.watchId < 0 || (dir.ok && NetworkFilesystem(dir.path));
 }
 
