@@ -19,6 +19,8 @@ struct SerialSaved {
 
 namespace {
 
+constexpr int64_t kCarrierFreshMs = 2;
+
 // The line speed nearest to the rate (the faster of two as near).
 speed_t SpeedFor(uint32_t rate) {
     struct Entry {
@@ -196,12 +198,17 @@ bool SerialCarrier(SerialDevice& d) {
         if (::ioctl(d.inFd, TIOCMGET, &bits) == 0) return (bits & TIOCM_CAR) != 0;
     }
     if (d.ended) return false;
+    // Asked before every piece of output: a line seen open a moment ago is
+    // taken as open still (a hang-up also wakes the event wait at once).
+    const int64_t now = MonotonicMs();
+    if (now - d.carrierSeenMs < kCarrierFreshMs) return true;
     bool hangUp = false;
     bool readable = Readable(d.inFd, 0, hangUp);
     if (readable)
         Fill(d);
     else if (hangUp)
         d.ended = true;
+    if (!d.ended) d.carrierSeenMs = now;
     // Bytes received before the hang-up are still delivered first.
     return !d.ended || d.rxPos < d.rx.size();
 }

@@ -19,6 +19,7 @@ struct SerialDevice {
     bool isTty = false;
     bool hasModemLines = false;  // DCD can be read
     bool ended = false;          // end of file, hang-up or error seen on input
+    int64_t carrierSeenMs = -1000;  // when the other end was last seen open
     std::string rx;              // received, not yet taken
     size_t rxPos = 0;
     std::shared_ptr<SerialSaved> saved;
