@@ -32,4 +32,6 @@ std::string SharedPicture() { return InChatDir("WAIT.ANS"); }
 
 std::string TransferDir(std::string_view node) { return InChatDir("node" + std::string(node)); }
 
+std::string TransferBatchFile(std::string_view node) { return "upload" + std::string(node) + ".bat"; }
+
 }  // namespace door
