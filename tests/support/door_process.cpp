@@ -15,6 +15,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/file_facts.h"
+
 extern char** environ;
 
 namespace support {
@@ -218,6 +220,7 @@ DoorProcess::~DoorProcess() {
     stop_ = true;
     Wake();
     if (pump_.joinable()) pump_.join();
+    StopReceiver();
     if (caller_socket_ >= 0) close(caller_socket_);
     for (int fd : wake_) {
         if (fd >= 0) close(fd);
@@ -366,9 +369,13 @@ bool DoorProcess::ReadSide(Side side) {
     {
         std::lock_guard lock(mutex_);
         Terminal& term = TerminalOf(side);
-        term.bytes += chunk;
         if (side == Side::kCaller) {
-            term.screen.FeedCp437(chunk);
+            if (options_.rip.on) {
+                TakeCallerBytes(chunk);
+            } else {
+                term.bytes += chunk;
+                term.screen.FeedCp437(chunk);
+            }
             size_t at = rip_scan_from_;
             while ((at = term.bytes.find(kRipQuery, at)) != std::string::npos) {
                 ++rip_queries_;
@@ -380,6 +387,7 @@ bool DoorProcess::ReadSide(Side side) {
                 rip_scan_from_ = std::max(rip_scan_from_, term.bytes.size() - (kRipQuery.size() - 1));
             }
         } else {
+            term.bytes += chunk;
             term.screen.Feed(chunk);
         }
         if (ended) term.ended = true;
@@ -412,8 +420,8 @@ void DoorProcess::AnswerRipQueries() {
 void DoorProcess::Pump() {
     bool quiet = false;  // a side reported hang-up with nothing to read
     while (!stop_) {
-        pollfd fds[3];
-        Side sides[3];
+        pollfd fds[4];
+        Side sides[4];
         int count = 0;
         fds[count++] = pollfd{wake_[0], POLLIN, 0};
         {
@@ -429,6 +437,9 @@ void DoorProcess::Pump() {
                 fds[count++] = pollfd{caller_fd, POLLIN, 0};
             }
         }
+        const int sideCount = count;
+        // The receiving program's line is served by its own pass below.
+        if (receiver_pty_) fds[count++] = pollfd{receiver_pty_->MasterFd(), POLLIN, 0};
         // Hang-up is reported at once and for ever; without data behind it, wait
         // a step instead of spinning.
         const int r = poll(fds, static_cast<nfds_t>(quiet ? 1 : count), static_cast<int>(kPollStep.count()));
@@ -439,13 +450,238 @@ void DoorProcess::Pump() {
             while (read(wake_[0], drain, sizeof drain) > 0) {
             }
         }
-        for (int i = 1; i < count; ++i) {
+        for (int i = 1; i < sideCount; ++i) {
             if (fds[i].revents == 0) continue;
             const bool got = ReadSide(sides[i]);
             if (!got && (fds[i].revents & (POLLHUP | POLLERR))) quiet = true;
         }
         AnswerRipQueries();
+        if (receiver_wanted_) StartReceiver();
+        ServeReceiver();
+        FlushToCaller();
     }
+}
+
+// --- The RIPscrip terminal ---------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kFileQuestion = "!|1F030000";
+// What makes a RIPscrip terminal receive: block mode with YMODEM-G, or the
+// version-2 request to receive by YMODEM-G; the protocol starts on the next line.
+constexpr std::string_view kReceiveTriggers[] = {
+    "!|9\x1b"
+    "06040000<>\r\n",
+    "$XFER(RECEIVE,YMODEMG,IMAGE)$\r\n"};
+constexpr size_t kLongestTrigger = 32;
+// The end of a YMODEM batch: block 0 with an empty name, and its CRC (zero).
+const std::string kBatchEnd = std::string("\x01\x00\xff", 3) + std::string(130, '\0');
+
+// "1." size "." MM/DD/YY "." HH:MM:SS for the door's copy, "0" when it has none.
+std::string StampOf(const std::string& dir, const std::string& name) {
+    std::optional<platform::DosFileFacts> facts =
+        platform::DosFileFactsOf((dir.empty() ? std::string(".") : dir) + "/" + name);
+    if (!facts) return "0";
+    char text[64];
+    const platform::DosFileTime& t = facts->time;
+    std::snprintf(text, sizeof text, "1.%llu.%02d/%02d/%02d.%02d:%02d:%02d",
+                  static_cast<unsigned long long>(facts->size), t.month, t.day, t.year % 100, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+}  // namespace
+
+void DoorProcess::TakeCallerBytes(std::string_view chunk) {
+    Terminal& term = caller_term_;
+    while (!chunk.empty()) {
+        if (relay_to_receiver_) {
+            const size_t before = term.transfer.size();
+            term.transfer.append(chunk);
+            const size_t from = before > kBatchEnd.size() ? before - kBatchEnd.size() : 0;
+            size_t end = term.transfer.find(kBatchEnd, from);
+            if (end != std::string::npos) end += kBatchEnd.size();
+            const size_t take = end == std::string::npos ? chunk.size() : end - before;
+            to_receiver_.append(chunk.substr(0, take));
+            if (end != std::string::npos) {
+                term.transfer.resize(end);
+                relay_to_receiver_ = false;
+            }
+            chunk.remove_prefix(take);
+            continue;
+        }
+        const size_t before = term.bytes.size();
+        term.bytes.append(chunk);
+        size_t cut = std::string::npos;
+        if (!options_.rip.receiver.empty()) {
+            const size_t from =
+                std::max(trigger_scan_from_, before > kLongestTrigger ? before - kLongestTrigger : 0);
+            for (std::string_view trigger : kReceiveTriggers) {
+                size_t at = term.bytes.find(trigger, from);
+                if (at != std::string::npos) cut = std::min(cut, at + trigger.size());
+            }
+        }
+        const size_t take = cut == std::string::npos ? chunk.size() : cut - before;
+        term.bytes.resize(before + take);
+        FeedScreen(chunk.substr(0, take));
+        chunk.remove_prefix(take);
+        if (cut != std::string::npos) {
+            trigger_scan_from_ = cut;
+            relay_to_receiver_ = true;
+            receiver_wanted_ = true;
+        }
+    }
+    FindFileQuestions();
+}
+
+void DoorProcess::FindFileQuestions() {
+    Terminal& term = caller_term_;
+    for (;;) {
+        const size_t at = term.bytes.find(kFileQuestion, question_scan_from_);
+        if (at == std::string::npos) {
+            if (term.bytes.size() > kFileQuestion.size())
+                question_scan_from_ = std::max(question_scan_from_, term.bytes.size() - kFileQuestion.size());
+            return;
+        }
+        const size_t end = term.bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            question_scan_from_ = at;  // the rest of the line is still to come
+            return;
+        }
+        question_scan_from_ = end + 2;
+        FileQuestion q;
+        q.name = term.bytes.substr(at + kFileQuestion.size(), end - at - kFileQuestion.size());
+        q.asked = ++asked_[q.name];
+        q.stamp = StampOf(options_.work_dir, q.name);
+        term.questions.push_back(q);
+        std::optional<std::string> answer = options_.rip.answer ? options_.rip.answer(q) : q.stamp;
+        if (answer) to_caller_ += *answer + "\r";
+    }
+}
+
+void DoorProcess::FeedScreen(std::string_view chunk) {
+    std::string text;
+    for (char c : chunk) {
+        switch (rip_filter_) {
+        case RipFilter::kBang:
+            if (c == '|') {
+                rip_filter_ = RipFilter::kCommand;
+                continue;
+            }
+            text += '!';
+            rip_filter_ = RipFilter::kText;
+            break;
+        case RipFilter::kCommand:
+            if (c == '\n') {
+                rip_filter_ = RipFilter::kText;
+                line_start_ = true;
+            }
+            continue;
+        case RipFilter::kEscape:
+            text += c;
+            rip_filter_ = c == '[' ? RipFilter::kCsi : RipFilter::kText;
+            continue;
+        case RipFilter::kCsi:
+            text += c;
+            if (c >= 0x40 && c <= 0x7e) {
+                rip_filter_ = RipFilter::kText;
+                // After a cursor move a command line may begin.
+                if (c == 'f' || c == 'H') line_start_ = true;
+            }
+            continue;
+        case RipFilter::kText: break;
+        }
+        if (c == '!' && line_start_) {
+            rip_filter_ = RipFilter::kBang;
+            continue;
+        }
+        if (c == '\x1b') {
+            rip_filter_ = RipFilter::kEscape;
+            text += c;
+            continue;
+        }
+        line_start_ = c == '\r' || c == '\n';
+        text += c;
+    }
+    caller_term_.screen.FeedCp437(text);
+}
+
+void DoorProcess::StartReceiver() {
+    receiver_wanted_ = false;
+    if (receiver_pty_) return;
+    receiver_pty_ = std::make_unique<Pty>(options_.cols, options_.rows);
+    std::vector<std::string> args = options_.rip.receiver;
+    std::vector<char*> argv = CStrings(args);
+    const char* dir = options_.rip.receiver_dir.empty() ? nullptr : options_.rip.receiver_dir.c_str();
+    const int slave = receiver_pty_->SlaveFd();
+    receiver_pid_ = fork();
+    if (receiver_pid_ == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setsid();
+        const int copy = fcntl(slave, F_DUPFD, 3);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (copy < 0 || dup2(copy, 0) < 0 || dup2(copy, 1) < 0 || (quiet >= 0 && dup2(quiet, 2) < 0))
+            _exit(126);
+        if (dir != nullptr && chdir(dir) < 0) _exit(126);
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    receiver_pty_->CloseSlave();
+    if (receiver_pid_ < 0) receiver_pty_.reset();
+}
+
+void DoorProcess::ServeReceiver() {
+    if (!receiver_pty_) return;
+    const int master = receiver_pty_->MasterFd();
+    while (!to_receiver_.empty()) {
+        const ssize_t n = write(master, to_receiver_.data(), to_receiver_.size());
+        if (n <= 0) break;
+        to_receiver_.erase(0, static_cast<size_t>(n));
+    }
+    std::string out;
+    receiver_pty_->Read(out);
+    int status = 0;
+    const bool ended = waitpid(receiver_pid_, &status, WNOHANG) == receiver_pid_;
+    if (ended) receiver_pty_->Read(out);
+    to_caller_ += out;
+    if (!ended) return;
+    receiver_pty_.reset();
+    receiver_pid_ = -1;
+    relay_to_receiver_ = false;
+    to_receiver_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        ++caller_term_.transfers;
+    }
+    changed_.notify_all();
+}
+
+void DoorProcess::FlushToCaller() {
+    if (to_caller_.empty()) return;
+    // As with the query's answer: a test in the middle of a write keeps the
+    // lock, and the bytes wait for a later pass.
+    std::unique_lock write_lock(write_mutex_, std::try_to_lock);
+    if (!write_lock.owns_lock()) return;
+    int fd;
+    {
+        std::lock_guard lock(io_mutex_);
+        fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
+    }
+    WriteAll(fd, to_caller_, std::chrono::seconds(2));
+    to_caller_.clear();
+}
+
+void DoorProcess::StopReceiver() {
+    if (receiver_pid_ <= 0) return;
+    kill(-receiver_pid_, SIGKILL);
+    kill(receiver_pid_, SIGKILL);
+    int status = 0;
+    waitpid(receiver_pid_, &status, 0);
+    receiver_pid_ = -1;
+    receiver_pty_.reset();
 }
 
 bool DoorProcess::WaitFor(const Predicate& predicate, milliseconds timeout) {
@@ -518,6 +754,11 @@ std::string DoorProcess::BytesSince(Side side, size_t mark) const {
     std::lock_guard lock(mutex_);
     const std::string& bytes = TerminalOf(side).bytes;
     return mark < bytes.size() ? bytes.substr(mark) : std::string();
+}
+
+std::vector<FileQuestion> DoorProcess::Questions() const {
+    std::lock_guard lock(mutex_);
+    return caller_term_.questions;
 }
 
 int DoorProcess::RipQueries() const {
