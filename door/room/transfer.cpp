@@ -86,7 +86,10 @@ void TransferFile(std::string_view name) {
     platform::StagingRemove(pending.dir);
     RemoveIncomingNotice();
     pending.marker = false;
+    // A hang-up or a request to end the door while the batch file ran ends
+    // the run now, before anything more is sent.
     if (loan.lineDropped) CarrierLost();
+    ServiceSignals();
     SendLine("!|!");
 }
 

@@ -439,7 +439,7 @@ void DoorProcess::Pump() {
         }
         const int sideCount = count;
         // The receiving program's line is served by its own pass below.
-        if (receiver_pty_) fds[count++] = pollfd{receiver_pty_->MasterFd(), POLLIN, 0};
+        if (receiver_fd_ >= 0) fds[count++] = pollfd{receiver_fd_, POLLIN, 0};
         // Hang-up is reported at once and for ever; without data behind it, wait
         // a step instead of spinning.
         const int r = poll(fds, static_cast<nfds_t>(quiet ? 1 : count), static_cast<int>(kPollStep.count()));
@@ -474,8 +474,10 @@ constexpr std::string_view kReceiveTriggers[] = {
     "06040000<>\r\n",
     "$XFER(RECEIVE,YMODEMG,IMAGE)$\r\n"};
 constexpr size_t kLongestTrigger = 32;
-// The end of a YMODEM batch: block 0 with an empty name, and its CRC (zero).
-const std::string kBatchEnd = std::string("\x01\x00\xff", 3) + std::string(130, '\0');
+// The end of a YMODEM batch: after the last file's EOT, block 0 with an
+// empty name (its first byte NUL): 128 bytes and a CRC in all.
+const std::string kBatchEnd("\x04\x01\x00\xff\x00", 5);
+constexpr size_t kBatchEndLength = 1 + 3 + 128 + 2;
 
 // "1." size "." MM/DD/YY "." HH:MM:SS for the door's copy, "0" when it has none.
 std::string StampOf(const std::string& dir, const std::string& name) {
@@ -498,9 +500,11 @@ void DoorProcess::TakeCallerBytes(std::string_view chunk) {
         if (relay_to_receiver_) {
             const size_t before = term.transfer.size();
             term.transfer.append(chunk);
-            const size_t from = before > kBatchEnd.size() ? before - kBatchEnd.size() : 0;
+            const size_t from = before > kBatchEndLength ? before - kBatchEndLength : 0;
             size_t end = term.transfer.find(kBatchEnd, from);
-            if (end != std::string::npos) end += kBatchEnd.size();
+            if (end != std::string::npos) end += kBatchEndLength;
+            if (end != std::string::npos && end > term.transfer.size())
+                end = std::string::npos;  // still to come
             const size_t take = end == std::string::npos ? chunk.size() : end - before;
             to_receiver_.append(chunk.substr(0, take));
             if (end != std::string::npos) {
@@ -608,47 +612,53 @@ void DoorProcess::FeedScreen(std::string_view chunk) {
 
 void DoorProcess::StartReceiver() {
     receiver_wanted_ = false;
-    if (receiver_pty_) return;
-    receiver_pty_ = std::make_unique<Pty>(options_.cols, options_.rows);
+    if (receiver_fd_ >= 0) return;
+    // A socket, not a terminal line: a receiver that empties its line's
+    // buffers as it ends (lrzsz does) would throw its last acknowledgement
+    // away before anyone read it, where a modem would have sent it.
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) return;
     std::vector<std::string> args = options_.rip.receiver;
     std::vector<char*> argv = CStrings(args);
     const char* dir = options_.rip.receiver_dir.empty() ? nullptr : options_.rip.receiver_dir.c_str();
-    const int slave = receiver_pty_->SlaveFd();
     receiver_pid_ = fork();
     if (receiver_pid_ == 0) {
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         setsid();
-        const int copy = fcntl(slave, F_DUPFD, 3);
         const int quiet = open("/dev/null", O_WRONLY);
-        if (copy < 0 || dup2(copy, 0) < 0 || dup2(copy, 1) < 0 || (quiet >= 0 && dup2(quiet, 2) < 0))
-            _exit(126);
+        if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || (quiet >= 0 && dup2(quiet, 2) < 0)) _exit(126);
         if (dir != nullptr && chdir(dir) < 0) _exit(126);
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    receiver_pty_->CloseSlave();
-    if (receiver_pid_ < 0) receiver_pty_.reset();
+    close(pair[1]);
+    if (receiver_pid_ < 0) {
+        close(pair[0]);
+        return;
+    }
+    receiver_fd_ = pair[0];
+    fcntl(receiver_fd_, F_SETFL, fcntl(receiver_fd_, F_GETFL) | O_NONBLOCK);
 }
 
 void DoorProcess::ServeReceiver() {
-    if (!receiver_pty_) return;
-    const int master = receiver_pty_->MasterFd();
+    if (receiver_fd_ < 0) return;
     while (!to_receiver_.empty()) {
-        const ssize_t n = write(master, to_receiver_.data(), to_receiver_.size());
+        const ssize_t n =
+            send(receiver_fd_, to_receiver_.data(), to_receiver_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n <= 0) break;
         to_receiver_.erase(0, static_cast<size_t>(n));
     }
-    std::string out;
-    receiver_pty_->Read(out);
     int status = 0;
     const bool ended = waitpid(receiver_pid_, &status, WNOHANG) == receiver_pid_;
-    if (ended) receiver_pty_->Read(out);
-    to_caller_ += out;
+    char buf[4096];
+    for (ssize_t n; (n = recv(receiver_fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+        to_caller_.append(buf, static_cast<size_t>(n));
     if (!ended) return;
-    receiver_pty_.reset();
+    close(receiver_fd_);
+    receiver_fd_ = -1;
     receiver_pid_ = -1;
     relay_to_receiver_ = false;
     to_receiver_.clear();
@@ -681,7 +691,8 @@ void DoorProcess::StopReceiver() {
     int status = 0;
     waitpid(receiver_pid_, &status, 0);
     receiver_pid_ = -1;
-    receiver_pty_.reset();
+    if (receiver_fd_ >= 0) close(receiver_fd_);
+    receiver_fd_ = -1;
 }
 
 bool DoorProcess::WaitFor(const Predicate& predicate, milliseconds timeout) {

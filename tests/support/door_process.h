@@ -218,7 +218,7 @@ private:
     bool relay_to_receiver_ = false;
     size_t trigger_scan_from_ = 0;
     std::string to_receiver_;
-    std::unique_ptr<Pty> receiver_pty_;
+    int receiver_fd_ = -1;  // the test's end of the receiver's line
     pid_t receiver_pid_ = -1;
 
     std::thread pump_;
