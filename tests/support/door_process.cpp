@@ -570,23 +570,26 @@ void DoorProcess::FeedScreen(std::string_view chunk) {
         case RipFilter::kBang:
             if (c == '|') {
                 rip_filter_ = RipFilter::kCommand;
+                rip_command_ += c;
                 continue;
             }
-            text += '!';
+            if (text_window_) text += '!';
             rip_filter_ = RipFilter::kText;
             break;
         case RipFilter::kCommand:
+            rip_command_ += c;
             if (c == '\n') {
+                EndRipCommand();
                 rip_filter_ = RipFilter::kText;
                 line_start_ = true;
             }
             continue;
         case RipFilter::kEscape:
-            text += c;
+            if (text_window_) text += c;
             rip_filter_ = c == '[' ? RipFilter::kCsi : RipFilter::kText;
             continue;
         case RipFilter::kCsi:
-            text += c;
+            if (text_window_) text += c;
             if (c >= 0x40 && c <= 0x7e) {
                 rip_filter_ = RipFilter::kText;
                 // After a cursor move a command line may begin.
@@ -597,17 +600,26 @@ void DoorProcess::FeedScreen(std::string_view chunk) {
         }
         if (c == '!' && line_start_) {
             rip_filter_ = RipFilter::kBang;
+            rip_command_ = "!";
             continue;
         }
         if (c == '\x1b') {
             rip_filter_ = RipFilter::kEscape;
-            text += c;
+            if (text_window_) text += c;
             continue;
         }
         line_start_ = c == '\r' || c == '\n';
-        text += c;
+        if (text_window_) text += c;
     }
     caller_term_.screen.FeedCp437(text);
+}
+
+// The text window commands of a command line: (0,0)-(0,0) switches text
+// off, any other window on.
+void DoorProcess::EndRipCommand() {
+    for (size_t at = rip_command_.find("|w"); at != std::string::npos; at = rip_command_.find("|w", at + 2))
+        text_window_ = rip_command_.compare(at + 2, 10, "0000000000") != 0;
+    rip_command_.clear();
 }
 
 void DoorProcess::StartReceiver() {

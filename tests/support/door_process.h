@@ -169,6 +169,7 @@ private:
     void TakeCallerBytes(std::string_view chunk);
     void FindFileQuestions();
     void FeedScreen(std::string_view chunk);
+    void EndRipCommand();
     void StartReceiver();
     void ServeReceiver();
     void FlushToCaller();
@@ -213,6 +214,8 @@ private:
     enum class RipFilter { kText, kBang, kCommand, kEscape, kCsi };
     RipFilter rip_filter_ = RipFilter::kText;
     bool line_start_ = true;
+    std::string rip_command_;  // the command line being read
+    bool text_window_ = true;  // RIP_TEXT_WINDOW (0,0)-(0,0) hides text until another one
     // A transfer: the door's bytes go to the receiver until the batch ends.
     bool receiver_wanted_ = false;
     bool relay_to_receiver_ = false;
