@@ -160,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                     QuestionCase{"NodeTwelveHasItsOwnBatchFileAndDirectory", {"0"}, 1, true, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An entry of the transfer directory's name that the node did not make
+// (here a link into someone else's directory) is neither used nor removed:
+// the sysop is told on row 24 (the chat directory as the door reads it,
+// in upper case) and the file goes from the door directory.
+TEST(RipDeliveryStaging, APlantedEntryIsNotUsedAndTheFileIsSentFromTheDoorDirectory) {
+    TempDir chat = MakeChatDir();
+    TempDir victim{"/tmp/parlour-victim-XXXXXX"};
+    victim.WriteFile("KEEP.TXT", "keep");
+    ASSERT_EQ(symlink(victim.Path().c_str(), chat.PathOf("NODE1").c_str()), 0);
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat", RecordingBatch(chat));
+    ChatNode node(chat, Caller(1), {}, RipOptions('1', AnswersFor("LOGO2.ICN", {"0"})), files);
+    ASSERT_TRUE(EnterRipRoom(node));
+    EXPECT_NE(node.Door()
+                  .Bytes(Side::kCaller)
+                  .find("CAN NOT CREATE " + platform::AsciiUpper(chat.PathWithSlash()) + "node1"),
+              std::string::npos)
+        << Escaped(node.Door().Bytes(Side::kCaller));
+    EXPECT_EQ(node.DoorDir().ReadFile("ARGS.TXT"), "1\n./LOGO2.ICN\n");
+    EXPECT_EQ(node.DoorDir().ReadFile("COPY.BIN"), node.DoorDir().ReadFile("LOGO2.ICN"));
+    EXPECT_EQ(victim.List(), std::vector<std::string>{"KEEP.TXT"});
+    EXPECT_EQ(chat.List(), (std::vector<std::string>{"NODE1", "ONNOW1.DAT"}));
+}
+
 // --- Files the door lacks, the sysop's photo ----------------------------------------------
 
 TEST(RipDeliveryFiles, AFileMissingFromTheDoorDirectoryIsNotOfferedAndTheSysopIsTold) {
