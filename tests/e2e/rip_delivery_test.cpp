@@ -333,6 +333,8 @@ struct TransferCase {
     const char* file;   // the file the terminal lacks
     bool atFarewell;    // delivered when the caller leaves
     std::string after;  // the line the door sends once it is over
+    CallerLink link = CallerLink::kSerial;
+    const char* driver = nullptr;  // FOSSIL or XFOSSIL: the line on standard input and output
 };
 void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
 
@@ -364,7 +366,10 @@ TEST_P(RipTransfer, TheShippedBatchFileSendsTheFileWithLrzsz) {
     DoorOptions options = RipOptions(c.version, AnswersFor(c.file, {"0"}));
     options.rip.receiver = {"rb"};
     options.rip.receiver_dir = received_.Path();
-    ChatNode node(chat_, Caller(1), {}, options, files);
+    options.caller = c.link;
+    std::vector<std::string> control;
+    if (c.driver) control.push_back(c.driver);
+    ChatNode node(chat_, Caller(1), control, options, files);
     DoorProcess& door = node.Door();
     constexpr milliseconds kTransferBound{90000};
     if (c.atFarewell) {
@@ -386,8 +391,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RipTransfer,
     testing::Values(TransferCase{"AnIconInBlockMode", '1', "LOGO2.ICN", false, kTitleField},
                     TransferCase{"ASoundByXfer", '2', "comcodes.wav", false, Query("$)comcodes.wav$")},
-                    TransferCase{"APictureAtTheFarewell", '2', "NONE.jpg", true,
-                                 rip_expected::kGoodbyeField}),
+                    TransferCase{"APictureAtTheFarewell", '2', "NONE.jpg", true, rip_expected::kGoodbyeField},
+                    // The line the BBS hands over on standard input and output.
+                    TransferCase{"OverTheFossilLine", '1', "LOGO2.ICN", false, kTitleField,
+                                 CallerLink::kStdioTerminal, "FOSSIL"},
+                    TransferCase{"OverASocketTheBbsSetUp", '1', "LOGO2.ICN", false, kTitleField,
+                                 CallerLink::kStdio, "XFOSSIL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

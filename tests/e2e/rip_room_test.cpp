@@ -108,6 +108,45 @@ TEST_F(RipRoom, ARipscripCallerAndTwoAnsiCallersTypeActAndLeave) {
     EXPECT_TRUE(Shown(carol, {&bob}, 2, "still here"));
 }
 
+// While a transfer runs the RIPscrip caller's node does nothing else: the
+// others see its text stop, and what they type meanwhile waits in the
+// mailboxes and arrives whole once the transfer is over.
+TEST_F(RipRoom, WhatOthersTypeDuringATransferArrivesAfterIt) {
+    // The sounds are held at entry and when Bob arrives; when Carol arrives
+    // the terminal lacks COMM_ON.WAV.
+    FileAnswerer answer = [](const FileQuestion& q) -> std::optional<std::string> {
+        if (q.name == "COMM_ON.WAV" && q.asked == 5) return "0";
+        return q.stamp;
+    };
+    ChatNode& alice = EnterRip(Caller(1), '2', answer);
+    ChatNode& bob = Enter(Caller(2));
+    ASSERT_TRUE(WaitLayout(alice, 2, {PresenceLine(bob)}));
+    // A transfer that lasts until the test lets it end.
+    alice.DoorDir().WriteFile("upload1.bat",
+                              "touch STARTED.TXT\nwhile [ ! -e GO.TXT ]; do sleep 0.05; done\n");
+    ChatNode& carol = Enter(Caller(3));
+    ASSERT_TRUE(alice.Door().WaitFor([&](const Terminal&, const Terminal&) {
+        return alice.DoorDir().Exists("STARTED.TXT");
+    })) << alice.Door().Dump();
+    EXPECT_TRUE(chat_.Exists("ONNOW1.DAT"));
+    EXPECT_TRUE(chat_.Exists("NODE1"));
+
+    const size_t mark = alice.Door().Mark(Side::kCaller);
+    bob.Type("typed meanwhile");
+    // Carol's node gets it; Alice's is busy.
+    ASSERT_TRUE(carol.Door().WaitFor([&](const Terminal& caller, const Terminal&) {
+        return caller.screen.Contains("typed meanwhile");
+    })) << carol.Door().Dump();
+    EXPECT_EQ(alice.Door().BytesSince(Side::kCaller, mark), "");
+
+    alice.DoorDir().WriteFile("GO.TXT", "");
+    ASSERT_TRUE(WaitAllLayouts());
+    EXPECT_TRUE(alice.Door().WaitText(Side::kCaller, "typed meanwhile")) << alice.Door().Dump();
+    EXPECT_FALSE(chat_.Exists("NODE1"));
+    EXPECT_FALSE(chat_.Exists("INCOM.DAT"));
+    EXPECT_TRUE(Shown(bob, {&alice, &carol}, 3, " and after"));
+}
+
 // --- Arrival and departure sounds ------------------------------------------------------------
 
 struct SoundCase {
