@@ -172,7 +172,6 @@ TEST_P(RipSounds, SomeoneArrivesAndLeaves) {
         if (q.name == "COMM_off.WAV") offStamp = q.stamp;
     }
     size_t mark = door.Mark(Side::kCaller);
-    size_t consoleMark = door.Mark(Side::kConsole);
     {
         ChatNode& bob = Enter(Caller(2));
         ASSERT_TRUE(WaitLayout(alice, 2, {PresenceLine(bob)}));
@@ -198,8 +197,14 @@ TEST_P(RipSounds, SomeoneArrivesAndLeaves) {
     } else {
         EXPECT_EQ(left.find("!|"), std::string::npos) << Escaped(left);
     }
-    // The sysop's console never showed a line of it.
-    EXPECT_EQ(door.BytesSince(Side::kConsole, consoleMark).find("!|"), std::string::npos);
+    // The sysop's console shows the room again, nothing of the sound's lines
+    // (while the terminal is asked they may show for a moment, with the
+    // progress of a transfer).
+    EXPECT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+        for (int row = 1; row <= 24; ++row)
+            if (console.screen.RowText(row).find("!|") != std::string::npos) return false;
+        return console.screen.Contains("[ALICE]");
+    })) << door.Dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RipSounds, testing::Values(SoundCase{'1'}, SoundCase{'2'}),
