@@ -26,10 +26,15 @@ LineLoan LendLineTo(const std::string& program, const std::vector<std::string>& 
             PurgeOutput();
             return loan;
         }
-    } else {
+    } else if (Door.UseFossil) {
         // FOSSIL: the line is the door's standard input and output; the
         // driver lets go of it for the program.
         ClosePort();
+    } else {
+        // A driver that cannot hand its line over: the program would get the
+        // sysop's terminal instead.
+        LocalMessageLine("The caller's line cannot be lent to " + program + ".");
+        return loan;
     }
     platform::LineProgramEnd end = platform::RunProgramOnLine(program, args, line, watch);
     platform::LineClose(line);
