@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuestionCase{"AnAnswerWithAQIsAskedAgain", {"Q?", kHeld}, 3, false},
                     QuestionCase{"AnEmptyAnswerIsAskedAgain", {"", "", kHeld}, 4, false},
                     QuestionCase{"NodeTwelveHasItsOwnBatchFileAndDirectory", {"0"}, 1, true, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // An entry of the transfer directory's name that the node did not make
 // (here a link into someone else's directory) is neither used nor removed:
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PhotoCase{"NoPhotoShowsNone", "Vance", nullptr, "NONE.jpg"},
                     PhotoCase{"ThePhotoOfTheLastName", "Vance", "Vance.jpg", "Vance.jpg"},
                     PhotoCase{"TheFirstEightLetters", "Montgomery", "Montgome.jpg", "Montgome.jpg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- Callers that go quiet or hang up ------------------------------------------------------
 
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, RipQuiet,
                                          QuietCase{"TimeUpWhileAsked", End::kTimeUp, false},
                                          QuietCase{"HangUpDuringTheTransfer", End::kHangUp, true},
                                          QuietCase{"TerminatedDuringTheTransfer", End::kTerminate, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A node in the room: the arrival sound is being sent when the caller hangs
 // up; the presence file goes too.
@@ -397,6 +397,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  CallerLink::kStdioTerminal, "FOSSIL"},
                     TransferCase{"OverASocketTheBbsSetUp", '1', "LOGO2.ICN", false, kTitleField,
                                  CallerLink::kStdio, "XFOSSIL"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

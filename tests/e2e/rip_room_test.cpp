@@ -208,6 +208,6 @@ TEST_P(RipSounds, SomeoneArrivesAndLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RipSounds, testing::Values(SoundCase{'1'}, SoundCase{'2'}),
-                         [](const auto& info) { return std::string("Version") + info.param.version; });
+                         [](const auto& param) { return std::string("Version") + param.param.version; });
 
 }  // namespace

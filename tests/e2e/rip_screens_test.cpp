@@ -131,7 +131,7 @@ TEST_P(RipSession, TitleRoomAndFarewellLineByLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RipSession, testing::Values(VersionCase{'1'}, VersionCase{'2'}),
-                         [](const auto& info) { return std::string("Version") + info.param.version; });
+                         [](const auto& param) { return std::string("Version") + param.param.version; });
 
 // --- The action panel ----------------------------------------------------------------------
 

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"NoDotSecondIsAskedAgain", {"12", "12", "0"}, false, 3},
         // The answer is read as a typed line: a backspace takes a byte back.
         ExchangeCase{"ABackspaceIsEdited", {"1.5122\b.01/02/95.10:00:00", kHeld}, true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FileExchangeLines, AnIconAsksItsSecondQuestionAfterAnotherBang) {
     for (bool icon : {false, true}) {
