@@ -13,6 +13,7 @@
 #include "door/io/local_ansi.h"
 #include "door/io/local_console.h"
 #include "door/io/output.h"
+#include "door/io/rip_answer.h"
 #include "door/io/serial.h"
 #include "door/io/text_util.h"
 #include "platform/clock.h"
@@ -184,13 +185,13 @@ bool DetectRip() {
     std::string answer;
     int polls = 0, kept = 0;
     Door.LastKeyRemote = false;
-    while (polls < 667 && kept < 14) {
+    while (polls < 667 && kept < kRipAnswerKept) {
         ++polls;
         if (!CarrierPresent()) CarrierLost();
         if (Serial().byteWaiting()) {
             uint8_t b = Serial().receiveByte();
             Door.LastKeyRemote = true;
-            if (b != ' ' && b != 13) {
+            if (KeptInRipAnswer(b)) {
                 answer += static_cast<char>(b);
                 ++kept;
             }
@@ -199,10 +200,11 @@ bool DetectRip() {
         }
         platform::DelayMs(3);
     }
-    bool rip = answer.rfind("RIP", 0) == 0;
+    RipAnswer read = ReadRipAnswer(answer);
+    bool rip = read.rip;
     if (rip) {
         LocalWrite("Rip Detected");
-        Door.RipVersion = answer.find('2') != std::string::npos ? '2' : '1';
+        Door.RipVersion = read.version;
         if (Serial().byteWaiting()) Serial().receiveByte();
     }
     SendLine("");

@@ -22,6 +22,10 @@ struct SerialDriver {
     std::function<void()> purgeOutput;
     std::function<void()> closePort;
     std::function<int()> eventFd;  // descriptor to wait on, or -1
+    // A new descriptor of the line for an outside program, or -1 when it
+    // cannot be had; unset: the program uses the door's standard input and
+    // output, which are the line (FOSSIL).
+    std::function<int()> lineForProgram;
 };
 
 // The driver all serial operations go to.

@@ -7,6 +7,7 @@
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
+#include "platform/line_program.h"
 #include "platform/serial_device.h"
 
 namespace door {
@@ -47,12 +48,16 @@ SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev) {
 
 SerialDriver UartDriver() {
     auto dev = std::make_shared<platform::SerialDevice>();
+    auto device = std::make_shared<std::string>();  // the device the port opened
     SerialDriver d = DeviceDriver(dev);
-    d.selectPort = [dev](int port) {
+    d.selectPort = [dev, device](int port) {
         platform::SerialClose(*dev);
+        device->clear();
         if (port < 1 || port > 4) return false;
-        return platform::SerialOpenDevice(*dev, UartDeviceName(port));
+        *device = UartDeviceName(port);
+        return platform::SerialOpenDevice(*dev, *device);
     };
+    d.lineForProgram = [device] { return device->empty() ? -1 : platform::LineOpenForProgram(*device); };
     d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, UartLineRate(rate), true); };
     return d;
 }

@@ -5,6 +5,7 @@
 #include "door/room/action_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "door/io/colour.h"
 #include "door/io/keys.h"
@@ -13,6 +14,7 @@
 #include "door/room/room_idle.h"
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
+#include "door/room/rip_panel.h"
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"
 #include "platform/ascii.h"
@@ -89,8 +91,10 @@ int ChooseLetterRow(LetterList list) { return 8 + EntryCount(list); }
 
 void ChooseLetter(std::string_view title, LetterList list) {
     if (Room.RipMode) {
-        // RIP callers get a button panel in place of the text menu; the
-        // panel comes with the RIP screens.
+        // RIP callers get a button panel in place of the text menu, without the title.
+        std::vector<std::string> labels;
+        for (int k = 1; k <= EntryCount(list); ++k) labels.push_back(EntryText(list, k));
+        RipActionPanel(labels);
         return;
     }
     int row = kMenuArea.topRow;
@@ -125,9 +129,7 @@ void RunActionChoice() {
     std::string target;
     int action = ActionOfLetter(choice);
     if (Room.RoomCount > 2 && action != 0 && ActionTable[action].Text.find("%1") != std::string::npos) {
-        if (Room.RipMode) {
-            // The action panel is taken away before the people panel (RIP screens).
-        }
+        if (Room.RipMode) RipRemovePanel();
         ChooseLetter(kPeopleTitle, LetterList::People);
         uint8_t person = Upper(ReadChoice(LetterList::People, count));
         int slot = person - 64;

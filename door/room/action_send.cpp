@@ -14,6 +14,7 @@
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
 #include "door/room/retry.h"
+#include "door/room/rip_panel.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
@@ -93,11 +94,10 @@ void ShowAction(int w, int action, const std::string& target) {
 }
 
 void SendAction(uint8_t choice, const std::string& target) {
-    if (Room.RipMode) {
-        // The RIP button panel is taken away here (RIP screens).
-    } else {
+    if (Room.RipMode)
+        RipRemovePanel();
+    else
         RestoreMenuArea();
-    }
     Room.ActionMenuRequested = false;
     ScanRoom();
 

@@ -8,6 +8,7 @@
 #include "door/io/text_screen.h"
 #include "door/room/chat_screen.h"
 #include "door/room/presence.h"
+#include "door/room/rip_delivery.h"
 #include "door/room/rip_screens.h"
 #include "door/room/room_state.h"
 
@@ -40,12 +41,13 @@ void OpenRoom() {
     Room.TimeWarningShown = false;
     if (!Room.AnsiOk) RefuseWithoutAnsi();
     if (Room.Leaving || !Room.AnsiOk) return;
-    if (DetectRip()) Room.RipMode = kRipScreensReady;
+    if (DetectRip()) Room.RipMode = true;
     if (Room.RipMode) {
         GotoXY(1, 25);
         SetColor(kBlack, kBlack);
         ClearScreen();
         SendRipTitleScreen();
+        if (Door.RipVersion == '2') DeliverEntrySounds();
     } else {
         ShowTextFile("PAGE.ANS");
     }

@@ -35,7 +35,11 @@ std::string IncomingMarker() { return InChatDir("incom.dat"); }
 
 std::string SharedPicture() { return InChatDir("WAIT.ANS"); }
 
-std::string TransferDir(std::string_view node) { return InChatDir("node" + std::string(node)); }
+// Shown to the caller when it cannot be made, so kept as written; it is
+// created in upper case all the same.
+std::string TransferDir(std::string_view node) { return Room.ChatDir + "node" + std::string(node); }
+
+std::string TransferBatchFile(std::string_view node) { return "upload" + std::string(node) + ".bat"; }
 
 namespace {
 

@@ -50,9 +50,14 @@ constexpr int kIncomingRemoveTries = 201;
 std::string SharedPicture();
 constexpr int kSharedPictureWriteTries = 801;
 
-// The transfer directory "node" + node, where a node stages a file for its
-// caller's terminal.
+// The transfer directory "node" + node, where a node stages a copy of a
+// file for its caller's terminal: made new for each transfer (an entry of
+// that name already there is not trusted), open to this node's user only,
+// and removed with the copy when the transfer is over, on every way out.
+// Created once; when that fails the file is sent from the door's directory.
 std::string TransferDir(std::string_view node);
+constexpr int kTransferDirCreateTries = 1;
+constexpr size_t kTransferBlockBytes = 2048;  // the copy is made in blocks of this size
 
 // What a change of a file in the chat directory means to this node: its
 // presence files, its own mailboxes (either way), its history files, the
@@ -72,5 +77,12 @@ unsigned RoomFileChange(std::string_view fileName);
 inline constexpr const char* kActionsFile = "actions.dat";
 constexpr int kActionsOpenTries = 801;
 constexpr int kPictureOpenTries = 801;  // an action's picture file
+
+// The icons, pictures and sounds a RIPscrip terminal is sent: a failed open
+// is tried once more at once; the sysop's photo up to 101 times.
+constexpr int kMediaOpenTries = 2;
+constexpr int kPhotoOpenTries = 101;
+// The sysop's transfer batch file of a node, "upload" + node + ".bat".
+std::string TransferBatchFile(std::string_view node);
 
 }  // namespace door

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "tests/support/rip_terminal.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/sysop_console.h"
 
@@ -355,13 +356,13 @@ TEST(DoorQuery, ATerminalThatAnswersNothingIsWaitedForAndTheDoorGoesOn) {
     EXPECT_FALSE(EverShown(door.Bytes(Side::kConsole), "Rip Detected"));
 }
 
-TEST(DoorQuery, ARipscripAnswerIsDetectedAndTheDoorGoesOnWithTheAnsiRoom) {
+TEST(DoorQuery, ARipscripAnswerIsDetectedAndTheDoorGoesOnWithTheRipscripRoom) {
     TempDir chat = MakeChatDir();
-    DoorOptions options;
+    DoorOptions options = RipOptions('1');
     options.rip_answer = "RIPSCRIP015400";
-    ChatNode node(chat, Caller(1), {}, options);
+    ChatNode node(chat, Caller(1), {}, options, SampleMedia());
     DoorProcess& door = node.Door();
-    ASSERT_TRUE(node.EnterRoom());
+    ASSERT_TRUE(EnterRipRoom(node));
     // A RIPscrip terminal gets no status colours after the query.
     std::string expected =
         "\x1b[0;30m\r\n\x1b[!\r\n"

@@ -86,12 +86,13 @@ void WriteDisplayFiles(const TempDir& doorDir) {
 }
 
 ChatNode::ChatNode(const TempDir& chatDir, CallerSpec caller, std::vector<std::string> extraControl,
-                   DoorOptions options)
+                   DoorOptions options, const DoorFiles& files)
     : doorDir_(MakeDoorDir()), caller_(std::move(caller)) {
     std::vector<std::string> control = ControlLines(chatDir.PathWithSlash());
     control.insert(control.end(), extraControl.begin(), extraControl.end());
     WriteControlFile(doorDir_, control);
     WriteDisplayFiles(doorDir_);
+    for (const auto& [name, bytes] : files) doorDir_.WriteFile(name, bytes);
     doorDir_.WriteFile("DROP/DOOR.SYS", DoorSys(caller_));
     options.work_dir = doorDir_.Path();
     if (options.args.empty())

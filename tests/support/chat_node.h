@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/door_dir.h"
@@ -22,6 +23,9 @@ struct CallerSpec {
     std::string rate = "38400";   // DOOR.SYS lines 2 and 5
 };
 
+// Files of a door directory: name and content.
+using DoorFiles = std::vector<std::pair<std::string, std::string>>;
+
 // A DOOR.SYS of 52 lines as BBS programs write it.
 std::string DoorSys(const CallerSpec& caller);
 
@@ -34,9 +38,10 @@ void WriteDisplayFiles(const TempDir& doorDir);
 class ChatNode {
 public:
     // Starts the door for the caller in its own door directory; extra control
-    // lines are appended, options can change how the door is run.
+    // lines are appended, options can change how the door is run, and files
+    // are written into the door directory before the door starts.
     ChatNode(const TempDir& chatDir, CallerSpec caller, std::vector<std::string> extraControl = {},
-             DoorOptions options = {});
+             DoorOptions options = {}, const DoorFiles& files = {});
 
     DoorProcess& Door() { return *door_; }
     const TempDir& DoorDir() const { return doorDir_; }

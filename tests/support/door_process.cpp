@@ -17,6 +17,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/file_facts.h"
+
 extern char** environ;
 
 namespace support {
@@ -237,6 +239,7 @@ DoorProcess::~DoorProcess() {
     stop_ = true;
     Wake();
     if (pump_.joinable()) pump_.join();
+    StopReceiver();
     if (caller_socket_ >= 0) close(caller_socket_);
     for (int fd : wake_) {
         if (fd >= 0) close(fd);
@@ -385,12 +388,15 @@ bool DoorProcess::ReadSide(Side side) {
     {
         std::lock_guard lock(mutex_);
         Terminal& term = TerminalOf(side);
-        term.bytes += chunk;
         if (side == Side::kCaller) {
-            if (options_.caller == CallerLink::kSocketHandle) {
+            if (options_.rip.on) {
+                TakeCallerBytes(chunk);
+            } else if (options_.caller == CallerLink::kSocketHandle) {
+                term.bytes += chunk;
                 term.screen.FeedCp437(telnet_.Feed(chunk));
                 if (options_.telnet_answers) telnet_answers_ += telnet_.TakeAnswers();
             } else {
+                term.bytes += chunk;
                 term.screen.FeedCp437(chunk);
             }
             size_t at = rip_scan_from_;
@@ -404,6 +410,7 @@ bool DoorProcess::ReadSide(Side side) {
                 rip_scan_from_ = std::max(rip_scan_from_, term.bytes.size() - (kRipQuery.size() - 1));
             }
         } else {
+            term.bytes += chunk;
             term.screen.Feed(chunk);
         }
         if (ended) term.ended = true;
@@ -436,8 +443,8 @@ void DoorProcess::AnswerRipQueries() {
 void DoorProcess::Pump() {
     bool quiet = false;  // a side reported hang-up with nothing to read
     while (!stop_) {
-        pollfd fds[3];
-        Side sides[3];
+        pollfd fds[4];
+        Side sides[4];
         int count = 0;
         fds[count++] = pollfd{wake_[0], POLLIN, 0};
         {
@@ -453,6 +460,9 @@ void DoorProcess::Pump() {
                 fds[count++] = pollfd{caller_fd, POLLIN, 0};
             }
         }
+        const int sideCount = count;
+        // The receiving program's line is served by its own pass below.
+        if (receiver_fd_ >= 0) fds[count++] = pollfd{receiver_fd_, POLLIN, 0};
         // Hang-up is reported at once and for ever; without data behind it, wait
         // a step instead of spinning.
         const int r = poll(fds, static_cast<nfds_t>(quiet ? 1 : count), static_cast<int>(kPollStep.count()));
@@ -463,14 +473,262 @@ void DoorProcess::Pump() {
             while (read(wake_[0], drain, sizeof drain) > 0) {
             }
         }
-        for (int i = 1; i < count; ++i) {
+        for (int i = 1; i < sideCount; ++i) {
             if (fds[i].revents == 0) continue;
             const bool got = ReadSide(sides[i]);
             if (!got && (fds[i].revents & (POLLHUP | POLLERR))) quiet = true;
         }
         AnswerRipQueries();
         AnswerTelnet();
+        if (receiver_wanted_) StartReceiver();
+        ServeReceiver();
+        FlushToCaller();
     }
+}
+
+// --- The RIPscrip terminal ---------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kFileQuestion = "!|1F030000";
+// What makes a RIPscrip terminal receive: block mode with YMODEM-G, or the
+// version-2 request to receive by YMODEM-G; the protocol starts on the next line.
+constexpr std::string_view kReceiveTriggers[] = {
+    "!|9\x1b"
+    "06040000<>\r\n",
+    "$XFER(RECEIVE,YMODEMG,IMAGE)$\r\n"};
+constexpr size_t kLongestTrigger = 32;
+// The end of a YMODEM batch: after the last file's EOT, block 0 with an
+// empty name (its first byte NUL): 128 bytes and a CRC in all.
+const std::string kBatchEnd("\x04\x01\x00\xff\x00", 5);
+constexpr size_t kBatchEndLength = 1 + 3 + 128 + 2;
+
+// "1." size "." MM/DD/YY "." HH:MM:SS for the door's copy, "0" when it has none.
+std::string StampOf(const std::string& dir, const std::string& name) {
+    std::optional<platform::DosFileFacts> facts =
+        platform::DosFileFactsOf((dir.empty() ? std::string(".") : dir) + "/" + name);
+    if (!facts) return "0";
+    char text[64];
+    const platform::DosFileTime& t = facts->time;
+    std::snprintf(text, sizeof text, "1.%llu.%02d/%02d/%02d.%02d:%02d:%02d",
+                  static_cast<unsigned long long>(facts->size), t.month, t.day, t.year % 100, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+}  // namespace
+
+void DoorProcess::TakeCallerBytes(std::string_view chunk) {
+    Terminal& term = caller_term_;
+    while (!chunk.empty()) {
+        if (relay_to_receiver_) {
+            const size_t before = term.transfer.size();
+            term.transfer.append(chunk);
+            const size_t from = before > kBatchEndLength ? before - kBatchEndLength : 0;
+            size_t end = term.transfer.find(kBatchEnd, from);
+            if (end != std::string::npos) end += kBatchEndLength;
+            if (end != std::string::npos && end > term.transfer.size())
+                end = std::string::npos;  // still to come
+            const size_t take = end == std::string::npos ? chunk.size() : end - before;
+            to_receiver_.append(chunk.substr(0, take));
+            if (end != std::string::npos) {
+                term.transfer.resize(end);
+                relay_to_receiver_ = false;
+            }
+            chunk.remove_prefix(take);
+            continue;
+        }
+        const size_t before = term.bytes.size();
+        term.bytes.append(chunk);
+        size_t cut = std::string::npos;
+        if (!options_.rip.receiver.empty()) {
+            const size_t from =
+                std::max(trigger_scan_from_, before > kLongestTrigger ? before - kLongestTrigger : 0);
+            for (std::string_view trigger : kReceiveTriggers) {
+                size_t at = term.bytes.find(trigger, from);
+                if (at != std::string::npos) cut = std::min(cut, at + trigger.size());
+            }
+        }
+        const size_t take = cut == std::string::npos ? chunk.size() : cut - before;
+        term.bytes.resize(before + take);
+        FeedScreen(chunk.substr(0, take));
+        chunk.remove_prefix(take);
+        if (cut != std::string::npos) {
+            trigger_scan_from_ = cut;
+            relay_to_receiver_ = true;
+            receiver_wanted_ = true;
+        }
+    }
+    FindFileQuestions();
+}
+
+void DoorProcess::FindFileQuestions() {
+    Terminal& term = caller_term_;
+    for (;;) {
+        const size_t at = term.bytes.find(kFileQuestion, question_scan_from_);
+        if (at == std::string::npos) {
+            if (term.bytes.size() > kFileQuestion.size())
+                question_scan_from_ = std::max(question_scan_from_, term.bytes.size() - kFileQuestion.size());
+            return;
+        }
+        const size_t end = term.bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            question_scan_from_ = at;  // the rest of the line is still to come
+            return;
+        }
+        question_scan_from_ = end + 2;
+        FileQuestion q;
+        q.name = term.bytes.substr(at + kFileQuestion.size(), end - at - kFileQuestion.size());
+        q.asked = ++asked_[q.name];
+        q.stamp = StampOf(options_.work_dir, q.name);
+        term.questions.push_back(q);
+        std::optional<std::string> answer = options_.rip.answer ? options_.rip.answer(q) : q.stamp;
+        if (answer) to_caller_ += *answer + "\r";
+    }
+}
+
+void DoorProcess::FeedScreen(std::string_view chunk) {
+    std::string text;
+    for (char c : chunk) {
+        switch (rip_filter_) {
+        case RipFilter::kBang:
+            if (c == '|') {
+                rip_filter_ = RipFilter::kCommand;
+                rip_command_ += c;
+                continue;
+            }
+            if (text_window_) text += '!';
+            rip_filter_ = RipFilter::kText;
+            break;
+        case RipFilter::kCommand:
+            rip_command_ += c;
+            if (c == '\n') {
+                EndRipCommand();
+                rip_filter_ = RipFilter::kText;
+                line_start_ = true;
+            }
+            continue;
+        case RipFilter::kEscape:
+            if (text_window_) text += c;
+            rip_filter_ = c == '[' ? RipFilter::kCsi : RipFilter::kText;
+            continue;
+        case RipFilter::kCsi:
+            if (text_window_) text += c;
+            if (c >= 0x40 && c <= 0x7e) {
+                rip_filter_ = RipFilter::kText;
+                // After a cursor move a command line may begin.
+                if (c == 'f' || c == 'H') line_start_ = true;
+            }
+            continue;
+        case RipFilter::kText: break;
+        }
+        if (c == '!' && line_start_) {
+            rip_filter_ = RipFilter::kBang;
+            rip_command_ = "!";
+            continue;
+        }
+        if (c == '\x1b') {
+            rip_filter_ = RipFilter::kEscape;
+            if (text_window_) text += c;
+            continue;
+        }
+        line_start_ = c == '\r' || c == '\n';
+        if (text_window_) text += c;
+    }
+    caller_term_.screen.FeedCp437(text);
+}
+
+// The text window commands of a command line: (0,0)-(0,0) switches text
+// off, any other window on.
+void DoorProcess::EndRipCommand() {
+    for (size_t at = rip_command_.find("|w"); at != std::string::npos; at = rip_command_.find("|w", at + 2))
+        text_window_ = rip_command_.compare(at + 2, 10, "0000000000") != 0;
+    rip_command_.clear();
+}
+
+void DoorProcess::StartReceiver() {
+    receiver_wanted_ = false;
+    if (receiver_fd_ >= 0) return;
+    // A socket, not a terminal line: a receiver that empties its line's
+    // buffers as it ends (lrzsz does) would throw its last acknowledgement
+    // away before anyone read it, where a modem would have sent it.
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) return;
+    std::vector<std::string> args = options_.rip.receiver;
+    std::vector<char*> argv = CStrings(args);
+    const char* dir = options_.rip.receiver_dir.empty() ? nullptr : options_.rip.receiver_dir.c_str();
+    receiver_pid_ = fork();
+    if (receiver_pid_ == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setsid();
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || (quiet >= 0 && dup2(quiet, 2) < 0)) _exit(126);
+        if (dir != nullptr && chdir(dir) < 0) _exit(126);
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pair[1]);
+    if (receiver_pid_ < 0) {
+        close(pair[0]);
+        return;
+    }
+    receiver_fd_ = pair[0];
+    fcntl(receiver_fd_, F_SETFL, fcntl(receiver_fd_, F_GETFL) | O_NONBLOCK);
+}
+
+void DoorProcess::ServeReceiver() {
+    if (receiver_fd_ < 0) return;
+    while (!to_receiver_.empty()) {
+        const ssize_t n =
+            send(receiver_fd_, to_receiver_.data(), to_receiver_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n <= 0) break;
+        to_receiver_.erase(0, static_cast<size_t>(n));
+    }
+    int status = 0;
+    const bool ended = waitpid(receiver_pid_, &status, WNOHANG) == receiver_pid_;
+    char buf[4096];
+    for (ssize_t n; (n = recv(receiver_fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+        to_caller_.append(buf, static_cast<size_t>(n));
+    if (!ended) return;
+    close(receiver_fd_);
+    receiver_fd_ = -1;
+    receiver_pid_ = -1;
+    relay_to_receiver_ = false;
+    to_receiver_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        ++caller_term_.transfers;
+    }
+    changed_.notify_all();
+}
+
+void DoorProcess::FlushToCaller() {
+    if (to_caller_.empty()) return;
+    // As with the query's answer: a test in the middle of a write keeps the
+    // lock, and the bytes wait for a later pass.
+    std::unique_lock write_lock(write_mutex_, std::try_to_lock);
+    if (!write_lock.owns_lock()) return;
+    int fd;
+    {
+        std::lock_guard lock(io_mutex_);
+        fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
+    }
+    WriteAll(fd, to_caller_, std::chrono::seconds(2));
+    to_caller_.clear();
+}
+
+void DoorProcess::StopReceiver() {
+    if (receiver_pid_ <= 0) return;
+    kill(-receiver_pid_, SIGKILL);
+    kill(receiver_pid_, SIGKILL);
+    int status = 0;
+    waitpid(receiver_pid_, &status, 0);
+    receiver_pid_ = -1;
+    if (receiver_fd_ >= 0) close(receiver_fd_);
+    receiver_fd_ = -1;
 }
 
 void DoorProcess::AnswerTelnet() {
@@ -567,6 +825,11 @@ std::string DoorProcess::BytesSince(Side side, size_t mark) const {
     std::lock_guard lock(mutex_);
     const std::string& bytes = TerminalOf(side).bytes;
     return mark < bytes.size() ? bytes.substr(mark) : std::string();
+}
+
+std::vector<FileQuestion> DoorProcess::Questions() const {
+    std::lock_guard lock(mutex_);
+    return caller_term_.questions;
 }
 
 int DoorProcess::RipQueries() const {

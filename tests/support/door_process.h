@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,28 @@ enum class CallerLink {
     kDeviceHandle,   // a pty slave inherited at descriptor caller_handle (comm type 1)
 };
 
+// A file question "!|1F030000" + name as the scripted RIPscrip terminal
+// has read it from the door.
+struct FileQuestion {
+    std::string name;
+    int asked = 0;      // the how-manieth question for this name, from 1
+    std::string stamp;  // what a terminal holding the door's copy answers ("0" when the door has none)
+};
+// The answer to send (a CR is added), or nothing to leave the question unanswered.
+using FileAnswerer = std::function<std::optional<std::string>(const FileQuestion&)>;
+
+// The caller's terminal as a RIPscrip terminal plays it: file questions are
+// answered once they have arrived, a transfer the door starts (RIPscrip
+// block mode, or a "$XFER" query) is received by a program on a terminal
+// line of its own, and RIPscrip command lines are drawn, not printed: they
+// are kept out of the screen (the raw bytes keep them).
+struct RipTerminalOptions {
+    bool on = false;
+    FileAnswerer answer;                // unset: the terminal holds every file (the door's stamp)
+    std::vector<std::string> receiver;  // the receiving program and its arguments; empty: none
+    std::string receiver_dir;           // where it runs and the files land
+};
+
 struct DoorOptions {
     std::string program = PARLOUR_BIN;
     std::vector<std::string> args;                         // after the program name
@@ -59,6 +82,7 @@ struct DoorOptions {
     bool answer_rip_query = true;
     std::string rip_answer = "ANSI-TERM-OK!!";
     int rip_answers = -1;  // how many queries get the answer; -1: all
+    RipTerminalOptions rip;
     int cols = 80;
     int rows = 25;
     // How long a program still running at destruction gets after SIGTERM.
@@ -78,8 +102,11 @@ void PrintTo(const ExitStatus& status, std::ostream* out);
 struct Terminal {
     Terminal(int cols, int rows) : screen(cols, rows) {}
     VtermScreen screen;
-    std::string bytes;   // everything received, raw
-    bool ended = false;  // the program side is closed and everything is read
+    std::string bytes;                    // everything received, raw, but for transfers
+    bool ended = false;                   // the program side is closed and everything is read
+    std::string transfer;                 // what the door sent while a receiving program listened
+    int transfers = 0;                    // receiving programs that have ended
+    std::vector<FileQuestion> questions;  // file questions read, in order
 };
 
 enum class Side { kCaller, kConsole };
@@ -135,6 +162,7 @@ public:
     int RipQueries() const;                // "\x1b[!" seen from the program
     // With kSocketHandle: the telnet commands the program sent, whole.
     std::vector<std::string> TelnetCommands() const;
+    std::vector<FileQuestion> Questions() const;  // file questions the RIPscrip terminal read
 
     // Both screens, the ends of both byte streams and the exit status, for a
     // failure message.
@@ -146,6 +174,16 @@ private:
     bool ReadSide(Side side);
     void AnswerRipQueries();
     void AnswerTelnet();
+    // The RIPscrip terminal: what came from the door, file questions,
+    // transfers and what it has to say (under mutex_).
+    void TakeCallerBytes(std::string_view chunk);
+    void FindFileQuestions();
+    void FeedScreen(std::string_view chunk);
+    void EndRipCommand();
+    void StartReceiver();
+    void ServeReceiver();
+    void FlushToCaller();
+    void StopReceiver();
     bool ExitedNoReap();
     void Reap();
     void DrainAfterExit(milliseconds timeout);
@@ -181,6 +219,22 @@ private:
     int rip_answered_ = 0;
     TelnetDecoder telnet_;        // with kSocketHandle, under mutex_
     std::string telnet_answers_;  // not yet sent, under mutex_
+    size_t question_scan_from_ = 0;
+    std::map<std::string, int> asked_;
+    std::string to_caller_;  // the terminal's answers and the receiver's bytes, not yet written
+    // RIPscrip command lines kept out of the screen.
+    enum class RipFilter { kText, kBang, kCommand, kEscape, kCsi };
+    RipFilter rip_filter_ = RipFilter::kText;
+    bool line_start_ = true;
+    std::string rip_command_;  // the command line being read
+    bool text_window_ = true;  // RIP_TEXT_WINDOW (0,0)-(0,0) hides text until another one
+    // A transfer: the door's bytes go to the receiver until the batch ends.
+    bool receiver_wanted_ = false;
+    bool relay_to_receiver_ = false;
+    size_t trigger_scan_from_ = 0;
+    std::string to_receiver_;
+    int receiver_fd_ = -1;  // the test's end of the receiver's line
+    pid_t receiver_pid_ = -1;
 
     std::thread pump_;
 };

@@ -1,0 +1,402 @@
+// Files delivered to a RIPscrip terminal by the real door: the file question
+// and its repeat rules, the transfer through the per-node batch file (a
+// stand-in that records what it was given, and the shipped one sending with
+// lrzsz to lrzsz's receiver), the sysop's photo, files the door lacks, and
+// callers who go quiet or hang up while a question or a transfer runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ascii.h"
+#include "tests/e2e/rip_lines_expected.h"
+#include "tests/support/rip_terminal.h"
+#include "tests/support/room_fixture.h"
+#include "tests/support/room_traffic.h"
+
+using namespace support;
+
+namespace {
+
+// How the terminal answers the questions for one file, one entry per
+// question (the last one repeated): an answer, or one of these.
+constexpr const char* kHeld = "<held>";             // the door's own stamp
+constexpr const char* kStale = "<stale>";           // the same size, another date
+constexpr const char* kOtherSize = "<other size>";  // the same date, another size
+constexpr const char* kSilent = "<silent>";         // no answer at all
+
+// The size in the door's stamp "1." size "." date "." time.
+std::string SizeOf(const std::string& stamp) { return stamp.substr(2, stamp.find('.', 2) - 2); }
+std::string DateOf(const std::string& stamp) { return stamp.substr(stamp.find('/') - 2, 8); }
+
+FileAnswerer AnswersFor(const std::string& file, const std::vector<std::string>& answers) {
+    return [file, answers](const FileQuestion& q) -> std::optional<std::string> {
+        if (q.name != file) return q.stamp;
+        const std::string& a = answers[std::min(static_cast<size_t>(q.asked), answers.size()) - 1];
+        if (a == kHeld) return q.stamp;
+        if (a == kSilent) return std::nullopt;
+        if (a == kStale) return "1." + SizeOf(q.stamp) + ".01/01/80.00:00:00";
+        if (a == kOtherSize)
+            return "1." + std::to_string(std::stoul(SizeOf(q.stamp)) + 1) + "." + DateOf(q.stamp) +
+                   ".00:00:00";
+        return a;
+    };
+}
+
+// A batch file that sends nothing and tells what it was given: its
+// arguments, the copy (bytes, date) and what the chat directory held.
+std::string RecordingBatch(const TempDir& chat) {
+    return "d=$(dirname \"$1\")\n"
+           "{ echo \"$#\"; echo \"$1\"; } > ARGS.TXT\n"
+           "cat \"$1\" > COPY.BIN\n"
+           "stat -c %Y \"$1\" > COPYTIME.TXT\n"
+           "ls -1 \"$d\" > COPYDIR.TXT\n"
+           "ls -1 '" +
+           chat.Path() + "' > CHATDIR.TXT\n";
+}
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string out;
+    for (const char* line : lines) out += std::string(line) + "\n";
+    return out;
+}
+
+std::string Mtime(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "(none)";
+    return std::to_string(st.st_mtime) + "\n";
+}
+
+// Nothing of a transfer is left in the chat directory.
+void ExpectNoTransferLeft(const TempDir& chat, int node) {
+    for (const std::string& name : chat.List()) {
+        EXPECT_NE(name, "NODE" + std::to_string(node)) << "transfer directory left behind";
+        EXPECT_NE(name, "INCOM.DAT") << "incoming marker left behind";
+    }
+}
+
+// --- The file question -------------------------------------------------------------------
+
+struct QuestionCase {
+    const char* name;
+    std::vector<std::string> answers;  // for LOGO2.ICN
+    int questions;                     // how often it is asked
+    bool sent;
+    int node = 1;
+};
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+
+class RipQuestion : public testing::TestWithParam<QuestionCase> {
+protected:
+    TempDir chat_ = MakeChatDir();
+};
+
+TEST_P(RipQuestion, AnswersDecideWhetherTheIconIsSent) {
+    const QuestionCase& c = GetParam();
+    DoorFiles files = SampleMedia();
+    const std::string batch = "upload" + std::to_string(c.node) + ".bat";
+    files.emplace_back(batch, RecordingBatch(chat_));
+    ChatNode node(chat_, Caller(1, c.node), {}, RipOptions('1', AnswersFor("LOGO2.ICN", c.answers)), files);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(EnterRipRoom(node));
+    const std::string bytes = door.Bytes(Side::kCaller);
+    int asked = 0;
+    for (const FileQuestion& q : door.Questions()) asked += q.name == "LOGO2.ICN";
+    EXPECT_EQ(asked, c.questions);
+    const TempDir& dir = node.DoorDir();
+    EXPECT_EQ(dir.Exists("ARGS.TXT"), c.sent);
+    EXPECT_EQ(bytes.find("!|9\x1b"
+                         "06040000<>") != std::string::npos,
+              c.sent);
+    if (c.sent) {
+        // One argument: the copy's full name in this node's transfer directory,
+        // a copy with the door's bytes and date; the marker stood meanwhile.
+        const std::string nodeDir = "NODE" + std::to_string(c.node);
+        EXPECT_EQ(dir.ReadFile("ARGS.TXT"), "1\n" + chat_.Path() + "/" + nodeDir + "/LOGO2.ICN\n");
+        EXPECT_EQ(dir.ReadFile("COPY.BIN"), dir.ReadFile("LOGO2.ICN"));
+        EXPECT_EQ(dir.ReadFile("COPYTIME.TXT"), Mtime(dir.PathOf("LOGO2.ICN")));
+        EXPECT_EQ(dir.ReadFile("COPYDIR.TXT"), Lines({"LOGO2.ICN"}));
+        EXPECT_EQ(dir.ReadFile("CHATDIR.TXT"), Lines({"INCOM.DAT", nodeDir.c_str()}));
+        // Block mode, the transfer, then the terminal's screen goes on.
+        std::vector<std::string> after = {"!|1F030000LOGO2.ICN",
+                                          c.answers.back() == "0" ? "0" : "",
+                                          Query("$BLIP$"),
+                                          "!:!",
+                                          "!|9\x1b"
+                                          "06040000<>",
+                                          "!|!",
+                                          "",
+                                          "!|!",
+                                          "!|1I531F00010LOGO2"};
+        std::vector<std::string> lines = StreamLines(bytes);
+        size_t last = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == "!|1F030000LOGO2.ICN") last = i;
+        std::vector<std::string> got(
+            lines.begin() + static_cast<long>(last),
+            lines.begin() + static_cast<long>(std::min(lines.size(), last + after.size())));
+        after[1] = got.size() > 1 ? got[1] : "";  // the echoed answer
+        EXPECT_EQ(got, after);
+    }
+    ExpectNoTransferLeft(chat_, c.node);
+    EXPECT_TRUE(chat_.Exists("ONNOW" + std::to_string(c.node) + ".DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RipQuestion,
+    testing::Values(QuestionCase{"ANoughtIsTakenAtOnce", {"0"}, 1, true},
+                    QuestionCase{"TheSameCopyTwiceIsHeld", {kHeld}, 2, false},
+                    QuestionCase{"ACopyOfAnotherDateIsSentAgain", {kStale}, 2, true},
+                    QuestionCase{"ACopyOfAnotherSizeIsSentAgain", {kOtherSize}, 2, true},
+                    // Line noise: the round is asked again, twice.
+                    QuestionCase{
+                        "TwoDifferentAnswersAreAskedAgain", {"1.77.01/01/80.00:00:00", kHeld}, 4, false},
+                    QuestionCase{"GarbageTwiceIsAskedAgain", {"xyzzy", "xyzzy", kHeld}, 4, false},
+                    QuestionCase{"AnAnswerWithAQIsAskedAgain", {"Q?", kHeld}, 3, false},
+                    QuestionCase{"AnEmptyAnswerIsAskedAgain", {"", "", kHeld}, 4, false},
+                    QuestionCase{"NodeTwelveHasItsOwnBatchFileAndDirectory", {"0"}, 1, true, 12}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// An entry of the transfer directory's name that the node did not make
+// (here a link into someone else's directory) is neither used nor removed:
+// the sysop is told on row 24 (the chat directory as the door reads it,
+// in upper case) and the file goes from the door directory.
+TEST(RipDeliveryStaging, APlantedEntryIsNotUsedAndTheFileIsSentFromTheDoorDirectory) {
+    TempDir chat = MakeChatDir();
+    TempDir victim{"/tmp/parlour-victim-XXXXXX"};
+    victim.WriteFile("KEEP.TXT", "keep");
+    ASSERT_EQ(symlink(victim.Path().c_str(), chat.PathOf("NODE1").c_str()), 0);
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat", RecordingBatch(chat));
+    ChatNode node(chat, Caller(1), {}, RipOptions('1', AnswersFor("LOGO2.ICN", {"0"})), files);
+    ASSERT_TRUE(EnterRipRoom(node));
+    EXPECT_NE(node.Door()
+                  .Bytes(Side::kCaller)
+                  .find("CAN NOT CREATE " + platform::AsciiUpper(chat.PathWithSlash()) + "node1"),
+              std::string::npos)
+        << Escaped(node.Door().Bytes(Side::kCaller));
+    EXPECT_EQ(node.DoorDir().ReadFile("ARGS.TXT"), "1\n./LOGO2.ICN\n");
+    EXPECT_EQ(node.DoorDir().ReadFile("COPY.BIN"), node.DoorDir().ReadFile("LOGO2.ICN"));
+    EXPECT_EQ(victim.List(), std::vector<std::string>{"KEEP.TXT"});
+    EXPECT_EQ(chat.List(), (std::vector<std::string>{"NODE1", "ONNOW1.DAT"}));
+}
+
+// --- Files the door lacks, the sysop's photo ----------------------------------------------
+
+TEST(RipDeliveryFiles, AFileMissingFromTheDoorDirectoryIsNotOfferedAndTheSysopIsTold) {
+    TempDir chat = MakeChatDir();
+    DoorFiles files;
+    for (auto& file : SampleMedia())
+        if (file.first != "LOGO2.ICN") files.push_back(file);
+    ChatNode node(chat, Caller(1), {}, RipOptions('1'), files);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(EnterRipRoom(node));
+    EXPECT_EQ(door.Bytes(Side::kCaller).find("LOGO2.ICN"), std::string::npos);
+    EXPECT_NE(door.Bytes(Side::kCaller).find("!|1I531F00010LOGO2\r\n"), std::string::npos);
+    EXPECT_NE(door.Bytes(Side::kConsole).find("File LOGO2.ICN missing - not sent"), std::string::npos)
+        << door.Dump();
+}
+
+struct PhotoCase {
+    const char* name;
+    const char* sysopLast;
+    const char* photoFile;  // in the door directory, or nullptr
+    const char* shown;
+};
+void PrintTo(const PhotoCase& c, std::ostream* out) { *out << c.name; }
+
+class RipPhoto : public testing::TestWithParam<PhotoCase> {};
+
+TEST_P(RipPhoto, TheFarewellShowsTheSysopsPhotoOrNone) {
+    const PhotoCase& c = GetParam();
+    TempDir chat = MakeChatDir();
+    DoorFiles files = SampleMedia();
+    if (c.photoFile) files.emplace_back(c.photoFile, "not really a photo");
+    ChatNode node(chat, Caller(1), {std::string("SysopLast ") + c.sysopLast}, RipOptions('2'), files);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(EnterRipRoom(node));
+    ASSERT_TRUE(Click(door, "^M/X^M"));
+    ASSERT_TRUE(door.WaitBytes(Side::kCaller, std::string(rip_expected::kGoodbyeField) + "\r\n"))
+        << door.Dump();
+    const std::string bytes = door.Bytes(Side::kCaller);
+    EXPECT_NE(bytes.find(std::string("!|1F030000") + c.shown + "\r\n"), std::string::npos) << door.Dump();
+    EXPECT_NE(bytes.find(std::string("!|1p0000") + c.shown + "\r\n"), std::string::npos) << door.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, RipPhoto,
+    testing::Values(PhotoCase{"NoPhotoShowsNone", "Vance", nullptr, "NONE.jpg"},
+                    PhotoCase{"ThePhotoOfTheLastName", "Vance", "Vance.jpg", "Vance.jpg"},
+                    PhotoCase{"TheFirstEightLetters", "Montgomery", "Montgome.jpg", "Montgome.jpg"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- Callers that go quiet or hang up ------------------------------------------------------
+
+enum class End { kHangUp, kTimeUp, kTerminate };
+
+struct QuietCase {
+    const char* name;
+    End end;
+    bool inTransfer;  // the batch file is running, else the question waits
+};
+void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.name; }
+
+class RipQuiet : public testing::TestWithParam<QuietCase> {
+protected:
+    TempDir chat_ = MakeChatDir();
+};
+
+TEST_P(RipQuiet, TheRunEndsAtOnceAndLeavesNothingBehind) {
+    const QuietCase& c = GetParam();
+    DoorFiles files = SampleMedia();
+    // A transfer that never ends by itself.
+    files.emplace_back("upload1.bat", "echo started > STARTED.TXT\nexec sleep 600\n");
+    CallerSpec caller = Caller(1);
+    caller.minutes = 6;
+    ChatNode node(chat_, caller, {}, RipOptions('1', AnswersFor("LOGO2.ICN", {c.inTransfer ? "0" : kSilent})),
+                  files);
+    DoorProcess& door = node.Door();
+    if (c.inTransfer) {
+        ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) {
+            return node.DoorDir().Exists("STARTED.TXT");
+        })) << door.Dump();
+        EXPECT_TRUE(chat_.Exists("NODE1"));
+        EXPECT_TRUE(chat_.Exists("INCOM.DAT"));
+    } else {
+        ASSERT_TRUE(door.WaitBytes(Side::kCaller, "!|1F030000LOGO2.ICN\r\n")) << door.Dump();
+    }
+    switch (c.end) {
+    case End::kHangUp: door.HangUp(); break;
+    case End::kTerminate: door.Terminate(SIGTERM); break;
+    case End::kTimeUp:
+        // The sysop takes ten minutes of the six left: the key wait ends the run.
+        door.SendConsole("\x1b[19~");
+        door.SendConsole("\x1b[19~");
+        break;
+    }
+    std::optional<ExitStatus> status = door.WaitExit();
+    ASSERT_TRUE(status) << door.Dump();
+    EXPECT_EQ(*status, (ExitStatus{0, 0}));
+    // It never went on with the title screen.
+    EXPECT_EQ(door.Bytes(Side::kCaller).find("!|1I531F00010LOGO2"), std::string::npos);
+    ExpectNoTransferLeft(chat_, 1);
+    EXPECT_FALSE(chat_.Exists("ONNOW1.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RipQuiet,
+                         testing::Values(QuietCase{"HangUpWhileAsked", End::kHangUp, false},
+                                         QuietCase{"TimeUpWhileAsked", End::kTimeUp, false},
+                                         QuietCase{"HangUpDuringTheTransfer", End::kHangUp, true},
+                                         QuietCase{"TerminatedDuringTheTransfer", End::kTerminate, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A node in the room: the arrival sound is being sent when the caller hangs
+// up; the presence file goes too.
+TEST(RipQuietInRoom, AHangUpDuringTheArrivalSoundsTransferEndsTheRunAndLeavesTheRoom) {
+    TempDir chat = MakeChatDir();
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat", "echo started > STARTED.TXT\nexec sleep 600\n");
+    // The sounds are held at entry; when someone arrives the terminal has lost COMM_ON.WAV.
+    FileAnswerer answer = [](const FileQuestion& q) -> std::optional<std::string> {
+        if (q.name == "COMM_ON.WAV" && q.asked > 2) return "0";
+        return q.stamp;
+    };
+    ChatNode rip(chat, Caller(1), {}, RipOptions('2', answer), files);
+    ASSERT_TRUE(EnterRipRoom(rip));
+    ASSERT_TRUE(
+        rip.Door().WaitFor([&](const Terminal&, const Terminal&) { return chat.Exists("ONNOW1.DAT"); }));
+    ChatNode bob(chat, Caller(2));
+    ASSERT_TRUE(bob.EnterRoom());
+    ASSERT_TRUE(rip.Door().WaitFor([&](const Terminal&, const Terminal&) {
+        return rip.DoorDir().Exists("STARTED.TXT");
+    })) << rip.Door().Dump();
+    rip.Door().HangUp();
+    std::optional<ExitStatus> status = rip.Door().WaitExit();
+    ASSERT_TRUE(status) << rip.Door().Dump();
+    EXPECT_EQ(*status, (ExitStatus{0, 0}));
+    EXPECT_FALSE(chat.Exists("ONNOW1.DAT"));
+    ExpectNoTransferLeft(chat, 1);
+    // Bob's room goes on without Alice.
+    EXPECT_TRUE(bob.Door().WaitFor([](const Terminal& caller, const Terminal&) {
+        return !caller.screen.Contains("[ALICE on node 1]");
+    })) << bob.Door().Dump();
+}
+
+// --- A real transfer ------------------------------------------------------------------------
+
+struct TransferCase {
+    const char* name;
+    char version;
+    const char* file;   // the file the terminal lacks
+    bool atFarewell;    // delivered when the caller leaves
+    std::string after;  // the line the door sends once it is over
+    CallerLink link = CallerLink::kSerial;
+    const char* driver = nullptr;  // FOSSIL or XFOSSIL: the line on standard input and output
+};
+void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
+
+class RipTransfer : public testing::TestWithParam<TransferCase> {
+protected:
+    TempDir chat_ = MakeChatDir();
+    TempDir received_{"/tmp/parlour-received-XXXXXX"};
+};
+
+std::string ShippedBatch() {
+    std::ifstream in(std::string(PARLOUR_SOURCE_DIR) + "/sample/upload1.bat", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The file as it landed, whatever case the receiver gave its name.
+std::optional<std::string> Received(const TempDir& dir, const std::string& name) {
+    for (const std::string& entry : dir.List())
+        if (platform::AsciiUpper(entry) == platform::AsciiUpper(name)) return dir.ReadFile(entry);
+    return std::nullopt;
+}
+
+TEST_P(RipTransfer, TheShippedBatchFileSendsTheFileWithLrzsz) {
+    const TransferCase& c = GetParam();
+    ASSERT_EQ(access("/usr/bin/rb", X_OK), 0) << "lrzsz's receiver rb is needed (apt-get install lrzsz)";
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat", ShippedBatch());
+    DoorOptions options = RipOptions(c.version, AnswersFor(c.file, {"0"}));
+    options.rip.receiver = {"rb"};
+    options.rip.receiver_dir = received_.Path();
+    options.caller = c.link;
+    std::vector<std::string> control;
+    if (c.driver) control.push_back(c.driver);
+    ChatNode node(chat_, Caller(1), control, options, files);
+    DoorProcess& door = node.Door();
+    constexpr milliseconds kTransferBound{90000};
+    if (c.atFarewell) {
+        ASSERT_TRUE(EnterRipRoom(node));
+        ASSERT_TRUE(Click(door, "^M/X^M"));
+    }
+    ASSERT_TRUE(door.WaitFor([](const Terminal& caller, const Terminal&) { return caller.transfers >= 1; },
+                             kTransferBound))
+        << door.Dump();
+    std::optional<std::string> got = Received(received_, c.file);
+    ASSERT_TRUE(got) << "nothing received\n" << door.Dump();
+    EXPECT_EQ(*got, node.DoorDir().ReadFile(c.file));
+    // The door goes on with the screen once the transfer is over.
+    ASSERT_TRUE(door.WaitBytes(Side::kCaller, c.after + "\r\n", kTransferBound)) << door.Dump();
+    ExpectNoTransferLeft(chat_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RipTransfer,
+    testing::Values(TransferCase{"AnIconInBlockMode", '1', "LOGO2.ICN", false, kTitleField},
+                    TransferCase{"ASoundByXfer", '2', "comcodes.wav", false, Query("$)comcodes.wav$")},
+                    TransferCase{"APictureAtTheFarewell", '2', "NONE.jpg", true, rip_expected::kGoodbyeField},
+                    // The line the BBS hands over on standard input and output.
+                    TransferCase{"OverTheFossilLine", '1', "LOGO2.ICN", false, kTitleField,
+                                 CallerLink::kStdioTerminal, "FOSSIL"},
+                    TransferCase{"OverASocketTheBbsSetUp", '1', "LOGO2.ICN", false, kTitleField,
+                                 CallerLink::kStdio, "XFOSSIL"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
