@@ -110,7 +110,9 @@ TEST_F(RoomLoop, ATabShowsWhereItIsTypedButDoesNotTravel) {
     // On A the TAB took column 4 of the own window's first row (row 13).
     std::string aBytes = a.Door().BytesSince(Side::kCaller, aMark);
     EXPECT_NE(aBytes.find("\x1b[13;4f\t"), std::string::npos) << Escaped(aBytes);
-    EXPECT_EQ(a.Door().RowText(Side::kCaller, 13).rfind("│ab xcd ", 0), 0u) << a.Door().Dump();
+    EXPECT_TRUE(a.Door().WaitFor([](const Terminal& caller, const Terminal&) {
+        return caller.screen.RowText(13).rfind("│ab xcd ", 0) == 0;
+    })) << a.Door().Dump();
     EXPECT_TRUE(a.Door().WaitFor([](const Terminal&, const Terminal& console) {
         return console.screen.RowText(13).rfind("│ab○xcd ", 0) == 0;
     })) << a.Door().Dump();
