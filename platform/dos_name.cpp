@@ -79,6 +79,10 @@ bool FindComponent(const std::string& dir, const std::string& component, std::st
 
 }  // namespace
 
+bool DosFindEntry(const std::string& dir, const std::string& name, std::string& found) {
+    return FindComponent(dir, name, found);
+}
+
 DosPath DosResolve(std::string_view dosName) {
     DosPath result;
     std::string name(dosName);

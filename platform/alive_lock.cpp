@@ -1,0 +1,114 @@
+#include "platform/alive_lock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "platform/room_file.h"
+#include "platform/temp_file.h"
+
+namespace platform {
+
+namespace {
+
+struct flock WholeFile(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    lock.l_pid = 0;  // required by F_OFD_* operations
+    return lock;
+}
+
+bool LockWhole(int fd) {
+    struct flock lock = WholeFile(F_WRLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+FileId IdOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// The state of the file open on fd, a regular file of its own.
+AliveState LockStateOf(int fd) {
+    struct flock lock = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return AliveState::kUnknown;
+    return lock.l_type == F_UNLCK ? AliveState::kUnheld : AliveState::kHeld;
+}
+
+// Opens the room file for a test: nothing when it is missing, a link, or
+// not a regular file of its own.
+int OpenForTest(std::string_view dir, std::string_view leaf, std::string& path, FileId& id) {
+    std::optional<std::string> p = RoomPath(dir, leaf);
+    if (!p) return -1;
+    int fd = ::open(p->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return -1;
+    }
+    path = *p;
+    id = IdOf(st);
+    return fd;
+}
+
+}  // namespace
+
+AliveHold::~AliveHold() { AliveRelease(*this); }
+
+bool AliveWrite(std::string_view dir, std::string_view leaf, std::string_view bytes, AliveHold& hold) {
+    std::optional<std::string> path = RoomPath(dir, leaf);
+    if (!path) return false;
+    struct stat st;
+    if (::lstat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    int fd = -1;
+    // A file system without locks still gets the file; nobody can then
+    // tell it from a ghost, and nobody tries.
+    auto lock = [](int f) { return LockWhole(f) || errno == ENOLCK || errno == EINVAL || errno == ENOTSUP; };
+    if (!TempReplace(*path, bytes, &fd, lock)) return false;
+    AliveRelease(hold);
+    hold.fd = fd;
+    if (::fstat(fd, &st) == 0) hold.id = IdOf(st);
+    return true;
+}
+
+bool AliveInPlace(std::string_view dir, std::string_view leaf, const AliveHold& hold) {
+    if (hold.fd < 0) return false;
+    std::optional<std::string> path = RoomPath(dir, leaf);
+    struct stat st;
+    return path && ::lstat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) && IdOf(st) == hold.id;
+}
+
+void AliveRelease(AliveHold& hold) {
+    if (hold.fd >= 0) ::close(hold.fd);  // closing the last descriptor drops an OFD lock
+    hold.fd = -1;
+    hold.id = {};
+}
+
+AliveProbe AliveTest(std::string_view dir, std::string_view leaf) {
+    AliveProbe probe;
+    std::string path;
+    int fd = OpenForTest(dir, leaf, path, probe.id);
+    if (fd < 0) return probe;
+    probe.state = LockStateOf(fd);
+    ::close(fd);
+    return probe;
+}
+
+bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, FileId id) {
+    std::string path;
+    FileId now;
+    int fd = OpenForTest(dir, leaf, path, now);
+    if (fd < 0) return false;
+    bool ghost = now == id && LockStateOf(fd) == AliveState::kUnheld;
+    ::close(fd);
+    return ghost && ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace platform
