@@ -4,6 +4,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
 
@@ -14,6 +18,41 @@ int callerFd = -1;
 int inotifyFd = -1;
 int watchId = -1;
 bool callerHungUp = false;
+// The directory asked for, and when a lost watch was last tried again: a
+// directory removed and made anew is watched again within a second.
+std::string watchedName;
+int64_t lastRewatch = 0;
+constexpr int64_t kRewatchMs = 1000;
+
+void AddWatch() {
+    DosPath dir = DosResolve(watchedName);
+    if (!dir.ok || !dir.exists) return;
+    watchId = ::inotify_add_watch(
+        inotifyFd, dir.path.c_str(),
+        IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
+}
+
+// Reads the pending events; an IN_IGNORED event means the watch is gone.
+void DrainEvents() {
+    alignas(struct inotify_event) char buf[4096];
+    ssize_t n;
+    while ((n = ::read(inotifyFd, buf, sizeof buf)) > 0) {
+        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= n;) {
+            struct inotify_event event;
+            std::memcpy(&event, buf + at, sizeof event);
+            if ((event.mask & IN_IGNORED) && event.wd == watchId) watchId = -1;
+            at += static_cast<ssize_t>(sizeof event + event.len);
+        }
+    }
+}
+
+void RewatchWhenLost() {
+    if (watchedName.empty() || inotifyFd < 0 || watchId >= 0) return;
+    int64_t now = MonotonicMs();
+    if (now - lastRewatch < kRewatchMs) return;
+    lastRewatch = now;
+    AddWatch();
+}
 }  // namespace
 
 void EventSetCallerFd(int fd) {
@@ -26,18 +65,17 @@ void EventWatchDirectory(const std::string& dosName) {
         ::inotify_rm_watch(inotifyFd, watchId);
         watchId = -1;
     }
+    watchedName = dosName;
     if (dosName.empty()) return;
     if (inotifyFd < 0) inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotifyFd < 0) return;
-    DosPath dir = DosResolve(dosName);
-    if (!dir.ok || !dir.exists) return;
-    watchId = ::inotify_add_watch(
-        inotifyFd, dir.path.c_str(),
-        IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
+    lastRewatch = MonotonicMs();
+    AddWatch();
 }
 
 void EventWait(int timeoutMs) {
     ConsoleFlush();
+    RewatchWhenLost();
     struct pollfd fds[3];
     int n = 0, callerIndex = -1, inotifyIndex = -1;
     if (callerFd >= 0 && !callerHungUp) {
@@ -54,11 +92,7 @@ void EventWait(int timeoutMs) {
     int ready = ::poll(fds, static_cast<nfds_t>(n), timeoutMs);
     if (ready <= 0) return;
     if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL))) callerHungUp = true;
-    if (inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN)) {
-        char buf[4096];
-        while (::read(inotifyFd, buf, sizeof buf) > 0) {
-        }
-    }
+    if (inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN)) DrainEvents();
 }
 
 bool EventCallerHungUp() { return callerHungUp; }
