@@ -2,6 +2,8 @@
 // 1 board name, 2-3 sysop, 4 port ("COM1"), 5 rate ("2400 BAUD,N,8,1"),
 // 6 network flag, 7-8 caller's first and last name, 9 city, 10 graphics
 // (0 plain, 1 PC graphics or ANSI, 2 ANSI), 11 level, 12 minutes left.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "door/io/door_state.h"
@@ -46,9 +48,10 @@ void ReadDorinfo() {
 
     Door.FirstName = file.Line(7);
     Door.LastName = file.Line(8);
-    int32_t graphics = DecimalOr0(DorinfoTrim(file.Line(10))) + 1;
+    // Held at the largest 32-bit number: line 10 may hold it already.
+    int64_t graphics = int64_t{DecimalOr0(DorinfoTrim(file.Line(10)))} + 1;
     if (Door.GraphicsOneIsAnsi) ++graphics;
-    Door.GraphicsMode = Low8(graphics);
+    Door.GraphicsMode = Low8(static_cast<int32_t>(std::min<int64_t>(graphics, INT32_MAX)));
     Door.SecurityLevel = Low16(DecimalOr0(DorinfoTrim(file.Line(11))));
     Door.TimeAllowed = Low16(DecimalOr0(DorinfoTrim(file.Line(12))));
 }
