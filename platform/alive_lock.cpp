@@ -15,6 +15,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kProbeAttempts = 5;
+
 struct flock WholeFile(short type) {
     struct flock lock {};
     lock.l_type = type;
@@ -58,6 +60,11 @@ int OpenForTest(std::string_view dir, std::string_view leaf, std::string& path, 
     return fd;
 }
 
+bool StillNamed(const std::string& path, FileId id) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && IdOf(st) == id;
+}
+
 }  // namespace
 
 AliveHold::~AliveHold() { AliveRelease(*this); }
@@ -92,13 +99,20 @@ void AliveRelease(AliveHold& hold) {
 }
 
 AliveProbe AliveTest(std::string_view dir, std::string_view leaf) {
-    AliveProbe probe;
-    std::string path;
-    int fd = OpenForTest(dir, leaf, path, probe.id);
-    if (fd < 0) return probe;
-    probe.state = LockStateOf(fd);
-    ::close(fd);
-    return probe;
+    // A file found unheld may just have been replaced by its holder's next
+    // one (the old one's lock goes once the new one is in place): it counts
+    // as unheld only while the name still refers to it.
+    for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+        AliveProbe probe;
+        std::string path;
+        int fd = OpenForTest(dir, leaf, path, probe.id);
+        if (fd < 0) return probe;
+        probe.state = LockStateOf(fd);
+        ::close(fd);
+        if (probe.state != AliveState::kUnheld || StillNamed(path, probe.id)) return probe;
+    }
+    // Replaced again and again: someone is busy writing it.
+    return {AliveState::kHeld, {}};
 }
 
 bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, FileId id) {
@@ -108,7 +122,7 @@ bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, FileId id) {
     if (fd < 0) return false;
     bool ghost = now == id && LockStateOf(fd) == AliveState::kUnheld;
     ::close(fd);
-    return ghost && ::unlink(path.c_str()) == 0;
+    return ghost && StillNamed(path, id) && ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace platform
