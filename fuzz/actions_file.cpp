@@ -6,7 +6,9 @@
 #include <string>
 
 #include "door/io/door_state.h"
-#include "door/room/actions.h"
+#include "door/room/action_menu.h"
+#include "door/room/action_send.h"
+#include "door/room/actions_load.h"
 #include "door/room/room_state.h"
 #include "fuzz/fuzz_door.h"
 
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     fuzz::FreshDoor();
     fuzz::InWorkDir here;
-    door::RoomStateReset();
+    door::ResetRoomRun();
     Room.RoomLevel = input.ConsumeIntegral<uint16_t>();
     std::string target = input.ConsumeRandomLengthString(40);
     fuzz::WriteWorkFile("actions.dat", input.ConsumeRemainingBytesAsString());

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "door/config/control_file.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "fuzz/fuzz_door.h"

@@ -3,50 +3,59 @@
 // to MAXTIME, and whose node is 1-255 - or in the drop-file error.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <array>
+#include <vector>
 #include <string>
 
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/drop/drop_types.h"
 #include "fuzz/fuzz_door.h"
 
 using door::Door;
 
 namespace {
 
-struct Reader {
-    int bbsType;
-    const char* file;  // as the reader names it for node 1
-};
+// The file each reader opens for node 1, by BbsType.
+const char* FileOf(uint8_t code) {
+    switch (code) {
+    case 3:
+    case 7: return "DORINFO1.DEF";
+    case 4:
+    case 6:
+    case 10: return "PCBOARD.SYS";
+    case 5: return "CHAIN.TXT";
+    case 8: return "INFO.BBS";
+    case 9: return "CALLINFO.BBS";
+    case 11: return "DOOR.SYS";
+    case 12: return "SFDOORS.DAT";
+    case 13: return "JUMPER.DAT";
+    case 14: return "TRIBBS.SYS";
+    case 15: return "DOOR32.SYS";
+    default: return nullptr;  // the local logon asks the sysop instead
+    }
+}
 
-constexpr std::array<Reader, 12> kReaders{{
-    {3, "DORINFO1.DEF"},
-    {7, "DORINFO1.DEF"},
-    {4, "PCBOARD.SYS"},
-    {5, "CHAIN.TXT"},
-    {6, "PCBOARD.SYS"},
-    {10, "PCBOARD.SYS"},
-    {8, "INFO.BBS"},
-    {9, "CALLINFO.BBS"},
-    {11, "DOOR.SYS"},
-    {12, "SFDOORS.DAT"},
-    {13, "JUMPER.DAT"},
-    {14, "TRIBBS.SYS"},
-}};
+// Every type of the drop-type table that reads a file.
+std::vector<uint8_t> FileCodes() {
+    std::vector<uint8_t> codes;
+    for (const door::DropType& type : door::DropTypes())
+        if (FileOf(type.code)) codes.push_back(type.code);
+    return codes;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     fuzz::FreshDoor();
-    const Reader& reader = kReaders[input.ConsumeIntegralInRange<size_t>(0, kReaders.size() - 1)];
+    static const std::vector<uint8_t> codes = FileCodes();
+    const uint8_t code = codes[input.ConsumeIntegralInRange<size_t>(0, codes.size() - 1)];
     Door.GraphicsOneIsAnsi = input.ConsumeBool();
     Door.MaxTime = input.ConsumeIntegral<int16_t>();
     std::string content = input.ConsumeRemainingBytesAsString();
-    fuzz::WriteWorkFile(reader.file, content);
+    fuzz::WriteWorkFile(FileOf(code), content);
     Door.DropDir = fuzz::WorkDir() + "/";
     Door.NodeNumber = 1;
-    Door.BbsType = static_cast<uint8_t>(reader.bbsType);
+    Door.BbsType = code;
     try {
         door::ReadDropFile();
     } catch (const fuzz::Ended&) {

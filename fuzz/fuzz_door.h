@@ -15,9 +15,7 @@
 
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
-#include "door/io/exit_cleanup.h"
-#include "door/io/keys.h"
-#include "door/io/local_ansi.h"
+#include "door/io/run_reset.h"
 #include "door/io/serial.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -81,10 +79,7 @@ inline void WriteWorkFile(const std::string& name, std::string_view bytes) {
 // A fresh door run: state reset, screen cleared, no caller, no waits.
 inline void FreshDoor() {
     WorkDir();
-    door::DoorStateReset();
-    door::LocalAnsiReset();
-    door::KeyInputReset();
-    door::ExitCleanupReset();
+    door::ResetDoorRun();
     platform::ScreenReset(platform::LocalScreen());
     platform::SetDelayFunction([](int) {});
     door::SetExitHandler([](int code) { throw Ended(code); });

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "door/config/line_words.h"
-#include "door/io/drop_reader.h"
+#include "door/io/drop/drop_lines.h"
+#include "door/io/number_rule.h"
 #include "fuzz/fuzz_door.h"
 
 namespace {

@@ -36,6 +36,8 @@ struct Console {
     bool inputEnded = false;  // end of file or error: no more keys
     bool outputFailed = false;
     bool modesSaved = false;
+    bool alternateScreen = false;  // switched to the terminal's alternate screen
+    bool mouseReporting = false;
     struct termios saved {};
     KeyDecoder decoder;
     std::string keys;      // decoded key bytes not yet read
@@ -167,7 +169,16 @@ void ConsoleRestore() {
     Console& c = State();
     if (!c.open) return;
     c.open = false;
-    if (!c.outputFailed && c.render.valid) WriteAll(c.outFd, "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n");
+    if (!c.outputFailed) {
+        std::string out;
+        if (c.mouseReporting) out += "\x1b[?1006l\x1b[?1000l";
+        if (c.render.valid && c.render.shown.cursorStyle != 0) out += "\x1b[0 q";
+        if (c.render.valid) out += "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n";
+        if (c.alternateScreen) out += "\x1b[?1049l";
+        if (!out.empty()) WriteAll(c.outFd, out);
+    }
+    c.alternateScreen = false;
+    c.mouseReporting = false;
     if (c.modesSaved) ::tcsetattr(c.inFd, TCSANOW, &c.saved);
     if (c.ownsFd) ::close(c.inFd);
     c.kind = ConsoleKind::None;
@@ -234,6 +245,32 @@ void ConsoleEchoMessage(const std::string& text) {
 }
 
 void ConsoleSetFailureHandler(void (*handler)()) { State().failureHandler = handler; }
+
+void ConsoleUseAlternateScreen() {
+    Console& c = State();
+    if (!c.open || c.alternateScreen || c.outputFailed) return;
+    c.alternateScreen = true;
+    // Whatever was drawn belongs to the other screen: draw everything anew.
+    c.render = RenderState{};
+    if (!WriteAll(c.outFd, "\x1b[?1049h")) OutputFailed(c);
+}
+
+void ConsoleSetMouseReporting(bool on) {
+    Console& c = State();
+    if (!c.open || c.outputFailed || c.mouseReporting == on) return;
+    c.mouseReporting = on;
+    c.decoder.mouseReports = on;
+    if (!WriteAll(c.outFd, on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l")) OutputFailed(c);
+}
+
+bool ConsoleReadMouse(MouseReport& report) {
+    Console& c = State();
+    if (c.decoder.mouse.empty()) ReadInput(c);
+    if (c.decoder.mouse.empty()) return false;
+    report = c.decoder.mouse.front();
+    c.decoder.mouse.erase(c.decoder.mouse.begin());
+    return true;
+}
 
 void ConsoleInjectKeys(std::string_view bytes) { State().injected.append(bytes); }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/mouse_report.h"
+
 namespace platform {
 
 enum class ConsoleKind { StandardIo, NamedTerminal, None };
@@ -72,5 +74,21 @@ void ConsoleDiscardKeys();
 
 // The next key byte without taking it; 0 when none (or an extended key comes next).
 uint8_t ConsolePeekKey();
+
+}  // namespace platform
+
+namespace platform {
+
+// For a full-screen program (the setup utility): draws on the terminal's
+// alternate screen from now on, so that ConsoleRestore brings back the
+// screen the sysop had before.
+void ConsoleUseAlternateScreen();
+
+// Turns the terminal's mouse reporting on (button presses and releases, in
+// the normal and the SGR encodings) or off; ConsoleRestore turns it off.
+void ConsoleSetMouseReporting(bool on);
+
+// Takes the oldest mouse report the terminal sent; false when there is none.
+bool ConsoleReadMouse(MouseReport& report);
 
 }  // namespace platform

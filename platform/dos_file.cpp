@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/ascii.h"
 #include "platform/dos_name.h"
 #include "platform/temp_file.h"
 
@@ -107,7 +108,7 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
             if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
             if (!IsRegular(dirPath + "/" + n)) continue;
         }
-        names.push_back(DosUpper(n));
+        names.push_back(AsciiUpper(n));
     }
     ::closedir(dir);
     return names;

@@ -1,19 +1,16 @@
 #include "platform/dos_name.h"
 
+#include "platform/ascii.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
-
-std::string DosUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 bool DosHasDrive(std::string_view name) {
     return name.size() >= 2 && name[1] == ':' &&
@@ -21,7 +18,7 @@ bool DosHasDrive(std::string_view name) {
 }
 
 std::string DosDriveMapping(char drive) {
-    char upper = (drive >= 'a' && drive <= 'z') ? static_cast<char>(drive - 'a' + 'A') : drive;
+    char upper = AsciiUpper(drive);
     std::string var = std::string("PARLOUR_DRIVE_") + upper;
     const char* value = std::getenv(var.c_str());
     return value ? std::string(value) : std::string();
@@ -37,10 +34,7 @@ bool Exists(const std::string& path) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }
@@ -53,7 +47,7 @@ bool FindComponent(const std::string& dir, const std::string& component, std::st
         return true;
     }
     // Names the programs create are upper case: try that before listing the directory.
-    std::string upper = DosUpper(component);
+    std::string upper = AsciiUpper(component);
     if (upper != component) {
         std::string upperPath = dir.empty() ? upper : (dir == "/" ? "/" + upper : dir + "/" + upper);
         if (Exists(upperPath)) {
@@ -77,6 +71,31 @@ bool FindComponent(const std::string& dir, const std::string& component, std::st
     return ok;
 }
 
+// Directories resolved before, by the DOS form of their components.
+std::unordered_map<std::string, std::string>& DirectoryCache() {
+    static std::unordered_map<std::string, std::string> cache;
+    return cache;
+}
+
+constexpr size_t kDirectoryCacheMax = 64;
+
+// The directory resolved for the key, when it still is one.
+std::optional<std::string> KnownDirectory(const std::string& key) {
+    auto& cache = DirectoryCache();
+    auto it = cache.find(key);
+    if (it == cache.end()) return std::nullopt;
+    struct stat st;
+    if (::stat(it->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return it->second;
+    cache.erase(it);
+    return std::nullopt;
+}
+
+void RememberDirectory(const std::string& key, const std::string& path) {
+    auto& cache = DirectoryCache();
+    if (cache.size() >= kDirectoryCacheMax) cache.clear();
+    cache[key] = path;
+}
+
 }  // namespace
 
 bool DosFindEntry(const std::string& dir, const std::string& name, std::string& found) {
@@ -90,9 +109,9 @@ DosPath DosResolve(std::string_view dosName) {
     if (DosHasDrive(name)) {
         std::string mapped = DosDriveMapping(name[0]);
         if (mapped.empty()) {
-            result.error = std::string("drive ") + static_cast<char>(DosUpper(name.substr(0, 1))[0]) +
+            result.error = std::string("drive ") + static_cast<char>(AsciiUpper(name.substr(0, 1))[0]) +
                            ": is not mapped to a directory (set PARLOUR_DRIVE_" +
-                           DosUpper(name.substr(0, 1)) + ")";
+                           AsciiUpper(name.substr(0, 1)) + ")";
             return result;
         }
         base = mapped;
@@ -122,8 +141,24 @@ DosPath DosResolve(std::string_view dosName) {
     } else if (absolute) {
         path = "/";
     }
+    // The directory a name lies in is resolved once and kept while it
+    // stands: the chat directory is written as "/DEV/SHM/..." and every
+    // room file operation would otherwise list "/", "/dev" and "/dev/shm".
+    std::string parentKey;
+    size_t first = 0;
+    if (parts.size() > 1 && (absolute || !base.empty())) {
+        parentKey = base + (absolute ? "/" : "");
+        for (size_t i = 0; i + 1 < parts.size(); ++i) parentKey += parts[i] + "/";
+        if (std::optional<std::string> known = KnownDirectory(parentKey)) {
+            path = *known;
+            first = parts.size() - 1;
+        }
+    }
     bool allExist = true;
-    for (const std::string& component : parts) {
+    for (size_t index = first; index < parts.size(); ++index) {
+        const std::string& component = parts[index];
+        if (index + 1 == parts.size() && index > first && allExist && !parentKey.empty())
+            RememberDirectory(parentKey, path);
         std::string use = component;
         if (component == "." || component == "..") {
             use = component;
@@ -133,10 +168,10 @@ DosPath DosResolve(std::string_view dosName) {
                 use = found;
             } else {
                 allExist = false;
-                use = DosUpper(component);
+                use = AsciiUpper(component);
             }
         } else {
-            use = DosUpper(component);
+            use = AsciiUpper(component);
         }
         if (path.empty())
             path = use;

@@ -39,7 +39,4 @@ bool DosHasDrive(std::string_view dosName);
 // rest of its part, "?" one character; case is ignored.
 bool DosWildcardMatch(std::string_view pattern, std::string_view name);
 
-// ASCII upper case, other bytes unchanged.
-std::string DosUpper(std::string_view text);
-
 }  // namespace platform

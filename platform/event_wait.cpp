@@ -1,10 +1,14 @@
 #include "platform/event_wait.h"
 
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <array>
+#include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
@@ -14,87 +18,159 @@
 namespace platform {
 
 namespace {
-int callerFd = -1;
-int inotifyFd = -1;
-int watchId = -1;
-bool callerHungUp = false;
-// The directory asked for, and when a lost watch was last tried again: a
-// directory removed and made anew is watched again within a second.
-std::string watchedName;
-int64_t lastRewatch = 0;
-constexpr int64_t kRewatchMs = 1000;
 
-void AddWatch() {
-    DosPath dir = DosResolve(watchedName);
-    if (!dir.ok || !dir.exists) return;
-    watchId = ::inotify_add_watch(
-        inotifyFd, dir.path.c_str(),
-        IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
+struct Watch {
+    int callerFd = -1;
+    bool callerHungUp = false;
+    int inotifyFd = -1;
+    int watchId = -1;
+    bool polled = false;  // changes cannot be watched: poll the directory
+    bool inputPaused = false;
+    ChangeFilter filter;
+    unsigned seen = 0;  // kinds of change not yet taken
+    // The directory went (or was not there): watched again once it is
+    // back, tried once a second, so a directory made anew idles again.
+    std::string name;
+    bool lost = false;
+    int64_t lastTry = 0;
+};
+
+Watch& State() {
+    static Watch w;
+    return w;
 }
 
-// Reads the pending events; an IN_IGNORED event means the watch is gone.
-void DrainEvents() {
-    alignas(struct inotify_event) char buf[4096];
-    ssize_t n;
-    while ((n = ::read(inotifyFd, buf, sizeof buf)) > 0) {
-        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= n;) {
-            struct inotify_event event;
-            std::memcpy(&event, buf + at, sizeof event);
-            if ((event.mask & IN_IGNORED) && event.wd == watchId) watchId = -1;
-            at += static_cast<ssize_t>(sizeof event + event.len);
+// Filesystems shared between machines, where a change made elsewhere
+// sends no event here.
+bool NetworkFilesystem(const std::string& path) {
+    struct statfs fs;
+    if (::statfs(path.c_str(), &fs) != 0) return false;
+    constexpr std::array<int64_t, 7> kShared = {
+        NFS_SUPER_MAGIC,       SMB_SUPER_MAGIC, 0xFF534D42 /* CIFS */, 0xFE534D42 /* SMB2 */,
+        0x65735546 /* FUSE */, V9FS_MAGIC,      CODA_SUPER_MAGIC};
+    for (int64_t magic : kShared)
+        if (static_cast<int64_t>(fs.f_type) == magic) return true;
+    return false;
+}
+
+// Reads every pending change event; true when one concerned the program.
+bool ReadChanges(Watch& w) {
+    bool concerned = false;
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(w.inotifyFd, buf, sizeof buf);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            // Events of a watch given up before (its removal's IN_IGNORED) are no news.
+            if (e->wd != w.watchId && !(e->mask & IN_Q_OVERFLOW)) continue;
+            unsigned kinds = kAnyChange;
+            if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
+                kinds = w.filter(std::string_view(e->name));
+            if (e->mask & (IN_DELETE_SELF | IN_IGNORED))
+                w.polled = w.lost = true;  // the directory itself went
+            w.seen |= kinds;
+            if (kinds != 0) concerned = true;
         }
     }
+    return concerned;
 }
 
-void RewatchWhenLost() {
-    if (watchedName.empty() || inotifyFd < 0 || watchId >= 0) return;
-    int64_t now = MonotonicMs();
-    if (now - lastRewatch < kRewatchMs) return;
-    lastRewatch = now;
-    AddWatch();
-}
 }  // namespace
 
 void EventSetCallerFd(int fd) {
-    callerFd = fd;
-    callerHungUp = false;
+    Watch& w = State();
+    w.callerFd = fd;
+    w.callerHungUp = false;
 }
 
-void EventWatchDirectory(const std::string& dosName) {
-    if (inotifyFd >= 0 && watchId >= 0) {
-        ::inotify_rm_watch(inotifyFd, watchId);
-        watchId = -1;
-    }
-    watchedName = dosName;
+namespace {
+
+void AddWatch(Watch& w) {
+    DosPath dir = DosResolve(w.name);
+    if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (w.inotifyFd >= 0 && dir.ok && dir.exists)
+        w.watchId = ::inotify_add_watch(
+            w.inotifyFd, dir.path.c_str(),
+            IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
+    bool network = dir.ok && NetworkFilesystem(dir.path);
+    w.polled = w.watchId < 0 || network;
+    w.lost = w.watchId < 0 && !network;
+    w.lastTry = MonotonicMs();
+}
+
+void RewatchWhenBack(Watch& w) {
+    if (!w.lost || MonotonicMs() - w.lastTry < 1000) return;
+    w.watchId = -1;
+    AddWatch(w);
+    if (!w.lost) w.seen = kAnyChange;  // anything may have changed meanwhile
+}
+
+}  // namespace
+
+void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
+    Watch& w = State();
+    if (w.inotifyFd >= 0 && w.watchId >= 0) ::inotify_rm_watch(w.inotifyFd, w.watchId);
+    w.watchId = -1;
+    if (w.inotifyFd >= 0) ReadChanges(w);  // what the old watch left behind
+    w.polled = false;
+    w.filter = std::move(filter);
+    w.seen = kAnyChange;
+    w.name = dosName;
+    w.lost = false;
     if (dosName.empty()) return;
-    if (inotifyFd < 0) inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotifyFd < 0) return;
-    lastRewatch = MonotonicMs();
-    AddWatch();
+    AddWatch(w);
 }
 
 void EventWait(int timeoutMs) {
     ConsoleFlush();
-    RewatchWhenLost();
-    struct pollfd fds[3];
-    int n = 0, callerIndex = -1, inotifyIndex = -1;
-    if (callerFd >= 0 && !callerHungUp) {
-        callerIndex = n;
-        fds[n++] = {callerFd, POLLIN, 0};
+    Watch& w = State();
+    RewatchWhenBack(w);
+    if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
+    const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    for (;;) {
+        struct pollfd fds[3];
+        int n = 0, callerIndex = -1, inotifyIndex = -1;
+        if (w.callerFd >= 0 && !w.callerHungUp) {
+            callerIndex = n;
+            fds[n++] = {w.callerFd, static_cast<short>(w.inputPaused ? 0 : POLLIN), 0};
+        }
+        int consoleFd = ConsoleInputFd();
+        if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
+        if (w.inotifyFd >= 0 && w.watchId >= 0) {
+            inotifyIndex = n;
+            fds[n++] = {w.inotifyFd, POLLIN, 0};
+        }
+        if (!w.inputPaused && ConsoleKeyPressed()) return;
+        int64_t left = until - MonotonicMs();
+        int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
+        if (ready < 0 && errno == EINTR) return;  // a signal: the door looks at it now
+        if (ready <= 0) break;
+        if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
+            w.callerHungUp = true;
+        bool other = false;
+        for (int i = 0; i < n; ++i)
+            if (i != inotifyIndex && fds[i].revents != 0) other = true;
+        bool concerned = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN) && ReadChanges(w);
+        // A change of no concern (two other people's mailbox) sleeps on.
+        if (other || concerned || MonotonicMs() >= until) return;
     }
-    int consoleFd = ConsoleInputFd();
-    if (consoleFd >= 0) fds[n++] = {consoleFd, POLLIN, 0};
-    if (inotifyFd >= 0 && watchId >= 0) {
-        inotifyIndex = n;
-        fds[n++] = {inotifyFd, POLLIN, 0};
-    }
-    if (ConsoleKeyPressed()) return;
-    int ready = ::poll(fds, static_cast<nfds_t>(n), timeoutMs);
-    if (ready <= 0) return;
-    if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL))) callerHungUp = true;
-    if (inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN)) DrainEvents();
+    // What another machine may have changed is looked at after every poll.
+    if (w.polled) w.seen = kAnyChange;
 }
 
-bool EventCallerHungUp() { return callerHungUp; }
+void EventPauseInput(bool paused) { State().inputPaused = paused; }
+
+bool EventTakeChange(unsigned kinds) {
+    Watch& w = State();
+    bool seen = (w.seen & kinds) != 0;
+    w.seen &= ~kinds;
+    return seen;
+}
+
+bool EventDirectoryPolled() { return State().polled; }
+
+bool EventCallerHungUp() { return State().callerHungUp; }
 
 }  // namespace platform

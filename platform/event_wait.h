@@ -1,22 +1,48 @@
 // The wait behind the door's time slices: sleeps until a byte from the
-// caller, a local key, a change in the watched directory or a signal
-// arrives, or until the timeout passes, so a door that waits for its
-// caller keeps no processor busy.
+// caller, a local key, a change in the watched directory that concerns
+// this program, a signal, or the timeout, so a door that waits keeps no
+// processor busy.
+//
+// Changes in the watched directory are sorted by a filter the watcher
+// gives: it names the kinds of change a file name stands for (a bit set),
+// 0 for a file of no concern, which does not end the wait. The kinds seen
+// are kept until taken. On a network filesystem another machine's writes
+// cause no change events, so there the wait lasts kNetworkPollMs at most
+// and every kind counts as possibly changed after it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+using ChangeFilter = std::function<unsigned(std::string_view name)>;
+constexpr unsigned kAnyChange = ~0u;
+constexpr int kNetworkPollMs = 20;
 
 // The caller's connection to watch (input and hang-up), or -1.
 void EventSetCallerFd(int fd);
 
-// Watches a directory for files created, written, renamed or deleted;
-// an empty name stops watching. A directory that cannot be watched is ignored.
-void EventWatchDirectory(const std::string& dosName);
+// Watches a directory for files created, written, renamed or deleted; an
+// empty name stops watching. Without a filter every change concerns the
+// program. A directory that cannot be watched is polled as a network one.
+void EventWatchDirectory(const std::string& dosName, ChangeFilter filter = {});
 
 // Waits at most timeoutMs; returns at once when something is already waiting.
 void EventWait(int timeoutMs);
+
+// While paused, bytes from the caller and local keys do not end the wait:
+// they wait where they are until the program can take them (a hang-up
+// still ends it).
+void EventPauseInput(bool paused);
+
+// Whether a change of these kinds was seen since it was last taken (and
+// forgets those kinds).
+bool EventTakeChange(unsigned kinds);
+
+// The watched directory is on a filesystem whose changes cannot be watched.
+bool EventDirectoryPolled();
 
 // True when the caller's connection has hung up (poll reported it).
 bool EventCallerHungUp();

@@ -6,20 +6,12 @@
 // dialect's sequences.
 #include "platform/key_decoder.h"
 
+#include <optional>
 #include <string_view>
 
 namespace platform {
 
 namespace {
-
-constexpr uint8_t kEsc = 27;
-constexpr size_t kMaxSequence = 32;
-
-struct KeySequence {
-    std::string_view bytes;
-    uint8_t scan;
-    const char* terminal;  // who sends it
-};
 
 constexpr KeySequence kKeySequences[] = {
     {"\x1bOP", 59, "xterm"},
@@ -64,6 +56,9 @@ constexpr KeySequence kKeySequences[] = {
     {"\x1b[5~", 73, "all"},
     {"\x1b[6~", 81, "all"},
 };
+
+constexpr uint8_t kEsc = 27;
+constexpr size_t kMaxSequence = 32;
 
 int LookUp(std::string_view seq) {
     for (const KeySequence& k : kKeySequences)
@@ -125,11 +120,30 @@ void Plain(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out) {
 }
 
 void Complete(KeyDecoder& d, std::string& out) {
-    Extended(out, ScanCodeOf(d.pending));
+    std::optional<MouseReport> mouse = d.mouseReports ? ParseSgrMouse(d.pending) : std::nullopt;
+    if (mouse)
+        d.mouse.push_back(*mouse);
+    else
+        Extended(out, ScanCodeOf(d.pending));
     d.pending.clear();
 }
 
+// The normal mouse form: ESC [ M and three raw bytes, any values.
+bool NormalMouseByte(KeyDecoder& d, uint8_t byte, int64_t nowMs) {
+    if (!d.mouseReports || d.pending.size() < 3 || d.pending.compare(0, 3, "\x1b[M") != 0) return false;
+    d.pending += static_cast<char>(byte);
+    d.pendingSinceMs = nowMs;
+    if (d.pending.size() == 6) {
+        auto at = [&](size_t i) { return static_cast<uint8_t>(d.pending[i]); };
+        d.mouse.push_back(NormalMouse(at(3), at(4), at(5)));
+        d.pending.clear();
+    }
+    return true;
+}
+
 }  // namespace
+
+std::span<const KeySequence> KeySequences() { return kKeySequences; }
 
 void KeyDecoderFeed(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out) {
     KeyDecoderTick(d, nowMs, out);
@@ -137,7 +151,13 @@ void KeyDecoderFeed(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out
         Plain(d, byte, nowMs, out);
         return;
     }
+    if (NormalMouseByte(d, byte, nowMs)) return;
     const std::string& p = d.pending;
+    if (d.mouseReports && p == "\x1b[" && byte == 'M') {
+        d.pending += 'M';
+        d.pendingSinceMs = nowMs;
+        return;
+    }
     if (p.size() == 1) {
         if (byte == '[' || byte == 'O') {
             d.pending += static_cast<char>(byte);

@@ -10,18 +10,41 @@
 // nothing more came (Alt-[ and Alt-O send just that), else scan code 0.
 // A 0 byte (Ctrl-@) gives 0, 3 as on the PC. Time is an input, so tests
 // decide exactly when an ESC stands alone.
+//
+// With mouseReports on (a full-screen program asked the terminal for them),
+// xterm mouse reports are taken out of the key stream into `mouse`: the SGR
+// form ESC [ < b ; x ; y M (press) or m (release), and the normal form
+// ESC [ M followed by three bytes. With it off they are unknown sequences,
+// as before.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/mouse_report.h"
 
 namespace platform {
 
 constexpr int64_t kEscTimeoutMs = 50;
 
+// One terminal key sequence and the scan code it stands for.
+struct KeySequence {
+    std::string_view bytes;
+    uint8_t scan;
+    const char* terminal;  // who sends it
+};
+
+// Every dialect's sequences the decoder knows, in one table.
+std::span<const KeySequence> KeySequences();
+
 struct KeyDecoder {
-    std::string pending;         // bytes of an escape sequence not yet complete
-    int64_t pendingSinceMs = 0;  // when the last byte of pending arrived
+    std::string pending;             // bytes of an escape sequence not yet complete
+    int64_t pendingSinceMs = 0;      // when the last byte of pending arrived
+    bool mouseReports = false;       // decode mouse reports (see above)
+    std::vector<MouseReport> mouse;  // decoded reports not yet taken
 };
 
 // Feeds one byte received at `nowMs`; appends decoded key bytes to out.

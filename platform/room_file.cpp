@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/ascii.h"
 #include "platform/dos_name.h"
 #include "platform/temp_file.h"
 
@@ -38,7 +39,7 @@ std::optional<std::string> RoomPath(std::string_view dir, std::string_view leaf)
     std::optional<std::string> dirPath = RoomDirPath(dir);
     if (!dirPath) return std::nullopt;
     std::string found;
-    if (!DosFindEntry(*dirPath, std::string(leaf), found)) found = DosUpper(leaf);
+    if (!DosFindEntry(*dirPath, std::string(leaf), found)) found = AsciiUpper(leaf);
     return Join(*dirPath, found);
 }
 
@@ -104,7 +105,7 @@ std::vector<std::string> RoomList(std::string_view dir, std::string_view pattern
                 !S_ISREG(st.st_mode))
                 continue;
         }
-        names.push_back(DosUpper(n));
+        names.push_back(AsciiUpper(n));
     }
     ::closedir(d);
     return names;

@@ -26,6 +26,9 @@ struct Screen {
     int winTop = 1, winBottom = 24;
     uint8_t attr = 0x07;  // attribute for written characters
     bool cursorVisible = true;
+    // The terminal's cursor style (DECSCUSR: 1 blinking block, 3 blinking
+    // underline ...); 0 leaves the terminal's own style alone.
+    int cursorStyle = 0;
     int bells = 0;  // bells rung since the renderer last looked
 };
 

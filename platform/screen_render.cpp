@@ -70,6 +70,10 @@ std::string RenderDiff(RenderState& state, Screen& screen) {
         out += screen.cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
         shown.cursorVisible = screen.cursorVisible;
     }
+    if (screen.cursorStyle != shown.cursorStyle) {
+        out += "\x1b[" + std::to_string(screen.cursorStyle) + " q";
+        shown.cursorStyle = screen.cursorStyle;
+    }
     if (screen.bells > 0) out.append(static_cast<size_t>(screen.bells), '\a');
     screen.bells = 0;
     state.valid = true;

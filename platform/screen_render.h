@@ -1,6 +1,7 @@
 // Draws the local Screen on the sysop's terminal, sending only the cells
 // that changed since the last frame: code page 437 as UTF-8, PC attributes
-// as ANSI colours (bright foregrounds as 90-97), blink as SGR 5.
+// as ANSI colours (bright foregrounds as 90-97), blink as SGR 5, the cursor
+// style as DECSCUSR once it is set.
 #pragma once
 
 #include <string>

@@ -124,6 +124,20 @@ bool SerialAttachStdio(SerialDevice& d, bool makeRaw) {
     return true;
 }
 
+bool SerialHandleUsable(int fd) { return fd >= 0 && ::isatty(fd) != 0; }
+
+bool SerialAttachHandle(SerialDevice& d, int fd) {
+    d = SerialDevice{};
+    if (fd < 0 || ::fcntl(fd, F_GETFL) < 0) return false;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    d.inFd = d.outFd = fd;
+    d.isTty = ::isatty(fd) != 0;
+    int bits = 0;
+    d.hasModemLines = d.isTty && ::ioctl(fd, TIOCMGET, &bits) == 0;
+    if (d.isTty) MakeRaw(d, fd);
+    return true;
+}
+
 void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge) {
     if (!d.isTty) return;
     termios tio{};

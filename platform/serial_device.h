@@ -30,6 +30,13 @@ bool SerialOpenDevice(SerialDevice& d, const std::string& path);
 // False when either is not open.
 bool SerialAttachStdio(SerialDevice& d, bool makeRaw);
 
+// Whether fd is an open terminal device, which a serial caller's handle must be.
+bool SerialHandleUsable(int fd);
+
+// Uses a serial device descriptor the BBS handed over, raw like a device
+// opened by name but never closed here. False when fd is not open.
+bool SerialAttachHandle(SerialDevice& d, int fd);
+
 // Sets the line to the speed nearest the rate (held within 300-115200); with
 // purge both buffers are emptied.
 void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);

@@ -3,7 +3,7 @@ Sysopfirst Norvel
 SysopLast Quillan
 BBSName Zenkor Class BBS
 ;MONO
-BBSTYPE DOORSYS
+BBSTYPE DOOR32
 SYSSEC 100
 LOCKBAUD 
 ;port1

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "door/config/control_file.h"
 #include "door/config/line_words.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/text_util.h"
 
 namespace door {
@@ -33,120 +33,75 @@ std::string ShowPort() {
     return Port(Index);
 }
 
-constexpr std::array kFirstPass{
-    FirstPassKeyword{"SYSOPFIRST", KeyValueKind::Rest, "SysopFirst",
-                     [](const KeyValue& v) {
-                         Door.SysopFirst = CutTo(v.text, 30);
-                         return true;
-                     },
-                     [] { return Door.SysopFirst; }, "Norvel"},
-    FirstPassKeyword{"SYSOPLAST", KeyValueKind::Rest, "SysopLast",
-                     [](const KeyValue& v) {
-                         Door.SysopLast = CutTo(v.text, 30);
-                         return true;
-                     },
-                     [] { return Door.SysopLast; }, "Quillan"},
-    FirstPassKeyword{"BBSNAME", KeyValueKind::Rest, "BbsName",
-                     [](const KeyValue& v) {
-                         Door.BbsName = CutTo(v.text, 70);
-                         return true;
-                     },
-                     [] { return Door.BbsName; }, "Zenkor Class BBS"},
-    FirstPassKeyword{"BBSTYPE", KeyValueKind::Word, "BbsType",
-                     [](const KeyValue& v) {
-                         int code = BbsTypeCode(v.text);
-                         if (code == 0) return false;
-                         Door.BbsType = static_cast<uint8_t>(code);
-                         return true;
-                     },
-                     [] { return Num(Door.BbsType); }, "1"},
-    FirstPassKeyword{"STATUS", KeyValueKind::Word, "StatusOn",
-                     [](const KeyValue& v) {
-                         if (v.text != "ON" && v.text != "OFF") return false;
-                         Door.StatusOn = v.text == "ON";
-                         return true;
-                     },
-                     [] { return Flag(Door.StatusOn); }, "true"},
-    FirstPassKeyword{"FOSSIL", KeyValueKind::None, "UseFossil",
-                     [](const KeyValue&) {
-                         Door.UseFossil = true;
-                         return true;
-                     },
-                     [] { return Flag(Door.UseFossil); }, "false"},
-    FirstPassKeyword{"XFOSSIL", KeyValueKind::None, "UseFossil FossilPreset",
-                     [](const KeyValue&) {
-                         Door.UseFossil = Door.FossilPreset = true;
-                         return true;
-                     },
-                     [] { return Flag(Door.UseFossil) + " " + Flag(Door.FossilPreset); }, "false false"},
-    FirstPassKeyword{"LOCKBAUD", KeyValueKind::Number, "LockedBaud",
-                     [](const KeyValue& v) {
-                         Door.LockedBaud = static_cast<uint32_t>(v.number);
-                         return true;
-                     },
-                     [] { return Num(Door.LockedBaud); }, "0"},
-    FirstPassKeyword{"PORT1", KeyValueKind::Port, "PortBase[1] PortIrq[1]", SetPort<0>, ShowPort<0>,
-                     "3F8h 4"},
-    FirstPassKeyword{"PORT2", KeyValueKind::Port, "PortBase[2] PortIrq[2]", SetPort<1>, ShowPort<1>,
-                     "2F8h 3"},
-    FirstPassKeyword{"PORT3", KeyValueKind::Port, "PortBase[3] PortIrq[3]", SetPort<2>, ShowPort<2>,
-                     "3E8h 4"},
-    FirstPassKeyword{"PORT4", KeyValueKind::Port, "PortBase[4] PortIrq[4]", SetPort<3>, ShowPort<3>,
-                     "2E8h 3"},
-    FirstPassKeyword{"STATFORE", KeyValueKind::Number, "StatusFore",
-                     [](const KeyValue& v) {
-                         Door.StatusFore = static_cast<uint8_t>(v.number);
-                         return true;
-                     },
-                     [] { return Num(Door.StatusFore); }, "7"},
-    FirstPassKeyword{"STATBACK", KeyValueKind::Number, "StatusBack",
-                     [](const KeyValue& v) {
-                         Door.StatusBack = static_cast<uint8_t>(v.number);
-                         return true;
-                     },
-                     [] { return Num(Door.StatusBack); }, "1"},
-    FirstPassKeyword{"MAXTIME", KeyValueKind::Number, "MaxTime",
-                     [](const KeyValue& v) {
-                         Door.MaxTime = static_cast<int16_t>(v.number);
-                         return true;
-                     },
-                     [] { return Num(Door.MaxTime); }, "999"},
-    FirstPassKeyword{"COLOR", KeyValueKind::None, "LocalColour",
-                     [](const KeyValue&) {
-                         Door.LocalColour = true;
-                         return true;
-                     },
-                     [] { return Flag(Door.LocalColour); }, "true"},
-    FirstPassKeyword{"MONO", KeyValueKind::None, "LocalColour",
-                     [](const KeyValue&) {
-                         Door.LocalColour = false;
-                         return true;
-                     },
-                     [] { return Flag(Door.LocalColour); }, "true"},
-    FirstPassKeyword{"COLOR1", KeyValueKind::None, "GraphicsOneIsAnsi",
-                     [](const KeyValue&) {
-                         Door.GraphicsOneIsAnsi = true;
-                         return true;
-                     },
-                     [] { return Flag(Door.GraphicsOneIsAnsi); }, "false"},
-    FirstPassKeyword{"COMPORT", KeyValueKind::Number, "ComPort",
-                     [](const KeyValue& v) {
-                         Door.ComPort = static_cast<uint8_t>(v.number);
-                         return true;
-                     },
-                     [] { return Num(Door.ComPort); }, "0"},
-    // The BBS's RIPscrip pause text: accepted, nothing acts on it.
-    FirstPassKeyword{"PAUSECODE", KeyValueKind::Rest, "", [](const KeyValue&) { return true; },
-                     [] { return std::string(); }, ""},
-};
+// What each keyword stores (false: an invalid parameter), and the field as text.
+bool SetSysopFirst(const KeyValue& v) { return Door.SysopFirst = CutTo(v.text, 30), true; }
+bool SetSysopLast(const KeyValue& v) { return Door.SysopLast = CutTo(v.text, 30), true; }
+bool SetBbsName(const KeyValue& v) { return Door.BbsName = CutTo(v.text, 70), true; }
+bool SetBbsType(const KeyValue& v) {
+    uint8_t code = DropTypeCode(v.text);
+    if (code == 0) return false;
+    Door.BbsType = code;
+    return true;
+}
+bool SetStatus(const KeyValue& v) {
+    if (v.text != "ON" && v.text != "OFF") return false;
+    Door.StatusOn = v.text == "ON";
+    return true;
+}
+bool SetFossil(const KeyValue&) { return Door.UseFossil = true, true; }
+bool SetXfossil(const KeyValue&) { return Door.UseFossil = Door.FossilPreset = true, true; }
+bool SetLockBaud(const KeyValue& v) { return Door.LockedBaud = static_cast<uint32_t>(v.number), true; }
+bool SetStatFore(const KeyValue& v) { return Door.StatusFore = static_cast<uint8_t>(v.number), true; }
+bool SetStatBack(const KeyValue& v) { return Door.StatusBack = static_cast<uint8_t>(v.number), true; }
+bool SetMaxTime(const KeyValue& v) { return Door.MaxTime = static_cast<int16_t>(v.number), true; }
+bool SetColour(const KeyValue&) { return Door.LocalColour = true, true; }
+bool SetMono(const KeyValue&) { return Door.LocalColour = false, true; }
+bool SetColour1(const KeyValue&) { return Door.GraphicsOneIsAnsi = true, true; }
+bool SetComPort(const KeyValue& v) { return Door.ComPort = static_cast<uint8_t>(v.number), true; }
+// The BBS's RIPscrip pause text: accepted, nothing acts on it.
+bool SetPauseCode(const KeyValue&) { return true; }
 
-constexpr std::array kBbsTypes{
-    BbsTypeName{"LOCAL", 1},   BbsTypeName{"QUICK", 3},    BbsTypeName{"PCB12", 4},
-    BbsTypeName{"WWIV", 5},    BbsTypeName{"PCB15", 6},    BbsTypeName{"RBBS", 7},
-    BbsTypeName{"PHOENIX", 8}, BbsTypeName{"CALLINFO", 9}, BbsTypeName{"PCB14", 10},
-    BbsTypeName{"WC30", 11},   BbsTypeName{"DOORSYS", 11}, BbsTypeName{"SPITFIRE", 12},
-    BbsTypeName{"2AM", 13},    BbsTypeName{"TRIBBS", 14},
+std::string ShowSysopFirst() { return Door.SysopFirst; }
+std::string ShowSysopLast() { return Door.SysopLast; }
+std::string ShowBbsName() { return Door.BbsName; }
+std::string ShowBbsType() { return Num(Door.BbsType); }
+std::string ShowStatus() { return Flag(Door.StatusOn); }
+std::string ShowFossil() { return Flag(Door.UseFossil); }
+std::string ShowXfossil() { return Flag(Door.UseFossil) + " " + Flag(Door.FossilPreset); }
+std::string ShowLockBaud() { return Num(Door.LockedBaud); }
+std::string ShowStatFore() { return Num(Door.StatusFore); }
+std::string ShowStatBack() { return Num(Door.StatusBack); }
+std::string ShowMaxTime() { return Num(Door.MaxTime); }
+std::string ShowColour() { return Flag(Door.LocalColour); }
+std::string ShowColour1() { return Flag(Door.GraphicsOneIsAnsi); }
+std::string ShowComPort() { return Num(Door.ComPort); }
+std::string ShowNothing() { return {}; }
+
+using K = KeyValueKind;
+// clang-format off
+constexpr std::array kFirstPass{
+    FirstPassKeyword{"SYSOPFIRST", K::Rest,   "SysopFirst",              SetSysopFirst, ShowSysopFirst, "Norvel"},
+    FirstPassKeyword{"SYSOPLAST",  K::Rest,   "SysopLast",               SetSysopLast,  ShowSysopLast,  "Quillan"},
+    FirstPassKeyword{"BBSNAME",    K::Rest,   "BbsName",                 SetBbsName,    ShowBbsName,    "Zenkor Class BBS"},
+    FirstPassKeyword{"BBSTYPE",    K::Word,   "BbsType",                 SetBbsType,    ShowBbsType,    "1"},
+    FirstPassKeyword{"STATUS",     K::Word,   "StatusOn",                SetStatus,     ShowStatus,     "true"},
+    FirstPassKeyword{"FOSSIL",     K::None,   "UseFossil",               SetFossil,     ShowFossil,     "false"},
+    FirstPassKeyword{"XFOSSIL",    K::None,   "UseFossil FossilPreset",  SetXfossil,    ShowXfossil,    "false false"},
+    FirstPassKeyword{"LOCKBAUD",   K::Number, "LockedBaud",              SetLockBaud,   ShowLockBaud,   "0"},
+    FirstPassKeyword{"PORT1",      K::Port,   "PortBase[1] PortIrq[1]",  SetPort<0>,    ShowPort<0>,    "3F8h 4"},
+    FirstPassKeyword{"PORT2",      K::Port,   "PortBase[2] PortIrq[2]",  SetPort<1>,    ShowPort<1>,    "2F8h 3"},
+    FirstPassKeyword{"PORT3",      K::Port,   "PortBase[3] PortIrq[3]",  SetPort<2>,    ShowPort<2>,    "3E8h 4"},
+    FirstPassKeyword{"PORT4",      K::Port,   "PortBase[4] PortIrq[4]",  SetPort<3>,    ShowPort<3>,    "2E8h 3"},
+    FirstPassKeyword{"STATFORE",   K::Number, "StatusFore",              SetStatFore,   ShowStatFore,   "7"},
+    FirstPassKeyword{"STATBACK",   K::Number, "StatusBack",              SetStatBack,   ShowStatBack,   "1"},
+    FirstPassKeyword{"MAXTIME",    K::Number, "MaxTime",                 SetMaxTime,    ShowMaxTime,    "999"},
+    FirstPassKeyword{"COLOR",      K::None,   "LocalColour",             SetColour,     ShowColour,     "true"},
+    FirstPassKeyword{"MONO",       K::None,   "LocalColour",             SetMono,       ShowColour,     "true"},
+    FirstPassKeyword{"COLOR1",     K::None,   "GraphicsOneIsAnsi",       SetColour1,    ShowColour1,    "false"},
+    FirstPassKeyword{"COMPORT",    K::Number, "ComPort",                 SetComPort,    ShowComPort,    "0"},
+    FirstPassKeyword{"PAUSECODE",  K::Rest,   "",                        SetPauseCode,  ShowNothing,    ""},
 };
+// clang-format on
 
 // The value starts one column after the keyword; the bulletin lines are
 // accepted and kept, nothing acts on them.
@@ -183,14 +138,6 @@ KeyValue TakeKeyValue(KeyValueKind kind, std::string_view word2, std::string_vie
         break;
     }
     return v;
-}
-
-std::span<const BbsTypeName> BbsTypeNames() { return kBbsTypes; }
-
-int BbsTypeCode(std::string_view upperName) {
-    for (const BbsTypeName& t : kBbsTypes)
-        if (t.name == upperName) return t.code;
-    return 0;
 }
 
 std::span<const SecondPassKeyword> SecondPassKeywords() { return kSecondPass; }

@@ -1,7 +1,8 @@
 // The names the control file is written in: the first-pass keywords with
-// how each takes its value and what it sets, the drop-file type names of
-// BBSTYPE, and the second-pass keywords with the column their value starts
-// in. The readers and the tests work from these tables alone.
+// how each takes its value and what it sets, and the second-pass keywords
+// with the column their value starts in (the drop-file type names of
+// BBSTYPE are the drop-file table's, door/io/drop/drop_types.h). The readers and the tests work from these
+// tables alone.
 #pragma once
 
 #include <cstdint>
@@ -47,12 +48,6 @@ const FirstPassKeyword* FindFirstPassKeyword(std::string_view upperName);
 // Takes the value a kind asks for from word 2, word 3 and the rest of a line.
 KeyValue TakeKeyValue(KeyValueKind kind, std::string_view word2, std::string_view word3,
                       std::string_view rest);
-
-struct BbsTypeName {
-    std::string_view name;  // upper case
-    uint8_t code;
-};
-std::span<const BbsTypeName> BbsTypeNames();
 
 // Second pass: the values the chat room reads, as found on the last line
 // that begins with each keyword (unset when none does).

@@ -1,9 +1,11 @@
-// Cutting a control-file line into words, and the number rule.
+// Cutting a control-file line into words.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "door/io/number_rule.h"
 
 namespace door {
 
@@ -14,14 +16,5 @@ std::string LineWord(std::string_view line, int n);
 std::string LineRest(std::string_view line);
 // 0 for an empty line or a ";" in column 1 or 2; else the non-empty words among the first three.
 int LineWordCount(std::string_view line);
-
-// The number rule: optional sign and decimal digits, or "$" and hex digits,
-// as a 32-bit signed integer. ok is false for anything else (value 0).
-struct NumberValue {
-    int32_t value = 0;
-    bool ok = false;
-};
-NumberValue ReadNumber(std::string_view word);
-inline int32_t NumberOr0(std::string_view word) { return ReadNumber(word).value; }
 
 }  // namespace door

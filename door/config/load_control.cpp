@@ -1,9 +1,11 @@
 // The door's command line and the control file's first pass.
+#include "door/config/load_control.h"
+
 #include <array>
 
-#include "door/config/control_file.h"
 #include "door/config/first_pass.h"
 #include "door/config/line_words.h"
+#include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
@@ -40,22 +42,25 @@ constexpr std::array kOptions{
     CommandOption{'W', [](std::string_view) { Door.NetworkSlicing = true; }},
 };
 
-// The fields the loader owns; DoorStart has already set the port tables,
-// the status colours and the rest.
+// The fields the loader owns, back to the start values of DoorState;
+// DoorStart has already set the status colours and the rest.
 void SetStartValues() {
-    Door.MaxTime = 999;
-    Door.LocalColour = true;
-    Door.SysopFirst = "Norvel";
-    Door.SysopLast = "Quillan";
-    Door.BbsName = "Zenkor Class BBS";
-    Door.BbsType = 1;
-    Door.StatusOn = true;
-    Door.LocalScreenOff = false;
-    Door.NetworkSlicing = false;
-    Door.GraphicsOneIsAnsi = false;
-    Door.UseFossil = false;
-    Door.LockedBaud = 0;
-    Door.DropDir.clear();
+    const DoorState start;
+    Door.MaxTime = start.MaxTime;
+    Door.LocalColour = start.LocalColour;
+    Door.SysopFirst = start.SysopFirst;
+    Door.SysopLast = start.SysopLast;
+    Door.BbsName = start.BbsName;
+    Door.BbsType = start.BbsType;
+    Door.StatusOn = start.StatusOn;
+    Door.LocalScreenOff = start.LocalScreenOff;
+    Door.NetworkSlicing = start.NetworkSlicing;
+    Door.GraphicsOneIsAnsi = start.GraphicsOneIsAnsi;
+    Door.UseFossil = start.UseFossil;
+    Door.LockedBaud = start.LockedBaud;
+    Door.DropDir = start.DropDir;
+    Door.PortBase = start.PortBase;
+    Door.PortIrq = start.PortIrq;
 }
 
 // directory + base name + suffix + extension.

@@ -1,5 +1,6 @@
 // The control file's second pass: the chat room's own lines.
-#include "door/config/control_file.h"
+#include "door/config/room_settings.h"
+
 #include "door/config/keywords.h"
 #include "door/config/line_words.h"
 #include "door/io/end_program.h"

@@ -8,6 +8,27 @@
 
 namespace door {
 
+// The sixteen PC text colours; foregrounds 16-31 are the same colours
+// blinking, backgrounds are 0-7.
+enum PcColour : int {
+    kBlack,
+    kBlue,
+    kGreen,
+    kCyan,
+    kRed,
+    kMagenta,
+    kBrown,
+    kLightGrey,
+    kDarkGrey,
+    kLightBlue,
+    kLightGreen,
+    kLightCyan,
+    kLightRed,
+    kLightMagenta,
+    kYellow,
+    kWhite,
+};
+
 void SetForeground(int colour);  // 0-31; others ignored
 void SetBackground(int colour);  // 0-7; others ignored
 void SetColor(int fore, int back);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "door/config/control_file.h"
 #include "door/io/colour.h"
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/handle_driver.h"
 #include "door/io/keys.h"
 #include "door/io/local_ansi.h"
 #include "door/io/local_console.h"
@@ -19,6 +19,7 @@
 #include "platform/dos_version.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
+#include "door/io/serial_drivers.h"
 
 namespace door {
 
@@ -31,10 +32,6 @@ std::vector<std::string>& Arguments() {
     static std::vector<std::string> args;
     return args;
 }
-
-// The UART driver's port table, copied to and from the configuration.
-std::array<uint16_t, 4> portTableBase{0x3F8, 0x2F8, 0x3E8, 0x2E8};
-std::array<uint8_t, 4> portTableIrq{4, 3, 4, 3};
 
 void EndOfProgram() {
     if (!Door.LocalMode && Door.PortOpen) {
@@ -95,6 +92,13 @@ void DetectMultitasker() {
 void GiveTimeSlice() {
     ServiceSignals();
     platform::EventWait(kSliceMs);
+    ServiceSignals();
+}
+
+void SleepUntil(int64_t deadlineMs) {
+    ServiceSignals();
+    int64_t left = deadlineMs - platform::MonotonicMs();
+    platform::EventWait(left > 0 ? static_cast<int>(left) : 0);
     ServiceSignals();
 }
 
@@ -196,38 +200,38 @@ bool DetectRip() {
     return rip;
 }
 
-void DoorStart(std::string_view controlFileName) {
+void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFile) {
     platform::Screen& screen = platform::LocalScreen();
     LocalAnsiReset();
     KeyInputReset();
-    Door.LocalAnsi = false;
-    Door.ScreenRows = 25;
-    Door.IdleCount = 0;
-    Door.HelpShown = false;
-    Door.InSysopChat = false;
-    Door.NodeNumber = 1;
-    Door.StatusFore = 7;
-    Door.StatusBack = 1;
-    Door.ComPort = 0;
-    Door.TypeAhead.clear();
-    Door.PortOpen = false;
-    Door.TimeCheckOn = false;
-    Door.LocalRip = false;
-    Door.FossilPreset = false;
+    const DoorState start;
+    Door.LocalAnsi = start.LocalAnsi;
+    Door.ScreenRows = start.ScreenRows;
+    Door.HelpShown = start.HelpShown;
+    Door.InSysopChat = start.InSysopChat;
+    Door.NodeNumber = start.NodeNumber;
+    Door.StatusFore = start.StatusFore;
+    Door.StatusBack = start.StatusBack;
+    Door.ComPort = start.ComPort;
+    Door.TypeAhead = start.TypeAhead;
+    Door.PortOpen = start.PortOpen;
+    Door.TimeCheckOn = start.TimeCheckOn;
+    Door.LocalRip = start.LocalRip;
+    Door.FossilPreset = start.FossilPreset;
+    Door.CommType = start.CommType;
+    Door.CommHandle = start.CommHandle;
     platform::ScreenClearWindow(screen);
     platform::ScreenSetWindow(screen, 1, 24);
 
     InstallEndStep(EndOfProgram);
     Door.StatusRedraw = true;
-    Door.PortBase = portTableBase;
-    Door.PortIrq = portTableIrq;
 
-    LoadControlFile(controlFileName);
+    loadControlFile(controlFileName);
     OpenConsoleForRun();
 
     platform::ScreenSetWindow(screen, 1, 24);
-    LocalSetForeground(7);
-    LocalSetBackground(0);
+    LocalSetForeground(kLightGrey);
+    LocalSetBackground(kBlack);
     platform::ScreenClearWindow(screen);
     Door.DefaultFore = 7;
     Door.DefaultBack = 0;
@@ -242,11 +246,13 @@ void DoorStart(std::string_view controlFileName) {
     Door.StatusRedraw = true;
     ReopenConsoleIfLocal();
 
-    portTableBase = Door.PortBase;
-    portTableIrq = Door.PortIrq;
-
     if (!Door.LocalMode) {
-        SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
+        // A handle from the BBS is the caller's connection, whatever the
+        // control file says about ports.
+        if (Door.CommHandle >= 0)
+            SetSerialDriver(HandleDriver(Door.CommType, Door.CommHandle));
+        else
+            SetSerialDriver(Door.UseFossil ? FossilDriver() : UartDriver());
         OpenPort();
     }
     if (Door.UseFossil && !PortInitialised && !Door.LocalMode) {
@@ -255,12 +261,12 @@ void DoorStart(std::string_view controlFileName) {
         LocalMessageLine("communications routines.");
         PauseMs(1500);
     }
-    if (Door.LocalRip && Door.LocalMode) Door.GraphicsMode = 5;
-    if (Door.GraphicsMode != 5 && DetectRip()) Door.GraphicsMode = 5;
+    if (Door.LocalRip && Door.LocalMode) Door.GraphicsMode = kRipGraphics;
+    if (Door.GraphicsMode != kRipGraphics && DetectRip()) Door.GraphicsMode = kRipGraphics;
 
     Door.CurFore = Door.DefaultFore;
     Door.CurBack = Door.DefaultBack;
-    if (Door.GraphicsMode == 3) {
+    if (Door.GraphicsMode == kAnsiGraphics) {
         SetForeground(Door.StatusFore);
         SetBackground(Door.StatusBack);
     }
@@ -272,7 +278,7 @@ void DoorStart(std::string_view controlFileName) {
     if (Door.NodeNumber == 0) Door.NodeNumber = 1;
     if (Door.Multitasker == 5 && !Door.NetworkSlicing) Door.Multitasker = 6;
 
-    SetColor(2, 0);
+    SetColor(kGreen, kBlack);
     LocalMessageLine(MultitaskerName(Door.Multitasker));
     GiveTimeSlice();
 }

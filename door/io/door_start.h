@@ -3,6 +3,7 @@
 // query.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,15 @@ std::string_view MultitaskerName(int kind);
 void DetectMultitasker();
 // Gives the processor back: waits a few milliseconds at most for the next event.
 void GiveTimeSlice();
+// Gives the processor back until the next event or the deadline (MonotonicMs).
+void SleepUntil(int64_t deadlineMs);
 // A real wait of fixed length, with a time slice before and after.
 void PauseMs(int ms);
 
-void DoorStart(std::string_view controlFileName);
+// The control file's first pass, applied to Door by the configuration layer.
+using ControlFileLoader = void (*)(std::string_view controlFileName);
+
+void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFile);
 bool DetectRip();
 
 // The FOSSIL rate code for a rate.

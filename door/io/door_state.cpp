@@ -4,6 +4,4 @@ namespace door {
 
 DoorState Door;
 
-void DoorStateReset() { Door = DoorState{}; }
-
 }  // namespace door

@@ -19,6 +19,15 @@ enum class ShareMode : int {
     WriteDenyNone = 4,
 };
 
+// What the caller's terminal shows (GraphicsMode).
+enum Graphics : uint8_t {
+    kPlainText = 1,
+    kPcGraphics = 2,
+    kAnsiGraphics = 3,
+    kAnsiMusic = 4,
+    kRipGraphics = 5,
+};
+
 struct ClockStamp {
     int16_t hour = 0, minute = 0, second = 0;
 };
@@ -28,7 +37,7 @@ struct DoorState {
     std::string LastName;   // max 30, upper case
     int16_t SecurityLevel = 0;
     uint8_t NodeNumber = 1;
-    uint8_t GraphicsMode = 0;  // 1 plain .. 5 RIPscrip
+    uint8_t GraphicsMode = 0;  // a Graphics value, 0 before the drop file
     bool AnsiCapable = false;
     char RipVersion = 0;  // '1', '2' or 0
     bool LocalMode = false;
@@ -56,6 +65,8 @@ struct DoorState {
     bool LocalRip = false;
     bool NetworkSlicing = false;
     bool FossilPreset = false;
+    uint8_t CommType = 0;     // DOOR32.SYS: 0 local, 1 serial, 2 telnet
+    int32_t CommHandle = -1;  // the descriptor DOOR32.SYS hands over, or -1
     uint8_t Multitasker = 0;
     std::string ProgramTitle = "Door I/O ";  // max 60; the chat core sets its own
     uint8_t ScreenRows = 25;
@@ -65,7 +76,6 @@ struct DoorState {
     bool LocalAnsi = false;
     std::string TypeAhead;  // max 255
     bool LastKeyRemote = false;
-    uint16_t IdleCount = 0;
     bool HelpShown = false, StatusRedraw = true, InSysopChat = false;
     bool PortOpen = false;
     bool KeepKeysInDisplays = false;  // a display file keeps typed keys (inside the room)
@@ -75,8 +85,5 @@ struct DoorState {
 
 // The one DoorState of the run.
 extern DoorState Door;
-
-// Puts every field back to its start value (for a new run in tests).
-void DoorStateReset();
 
 }  // namespace door

@@ -10,18 +10,20 @@
 
 namespace door {
 
-std::string CleanupDir;
+std::string CleanupPresenceFile;
 
 namespace {
 bool ending = false;
-}
+// How often the clean-up looks for the presence file before it says there is nothing to do.
+constexpr int kCleanupFindAttempts = 11;
+}  // namespace
 
 void CarrierLost() {
     if (!ending) {
         ending = true;
         LocalNewLine();
         LocalMessageLine("Carrier Dropped, returning to BBS.");
-        ExitCleanup(CleanupDir, true);
+        ExitCleanup(CleanupPresenceFile, true);
     }
     EndProgram(0);
 }
@@ -29,21 +31,21 @@ void CarrierLost() {
 void EjectCaller() {
     SendLine("");
     SendLine("");
-    SetColor(15, 0);
+    SetColor(kWhite, kBlack);
     SendText("The SYSOP has terminated the game and is returning you to the BBS!");
     PauseMs(500);
 }
 
-void ExitCleanup(const std::string& directory, bool end) {
+void ExitCleanup(const std::string& presenceFile, bool end) {
     ending = true;
     LocalMessageLine("CLEANING UP...  CLEANING PORT :" + std::to_string(Door.ComPort));
-    std::string name = directory + "onnow" + std::to_string(Door.NodeNumber) + ".dat";
     bool found = false;
-    for (int attempt = 0; attempt < 11 && !found; ++attempt) found = platform::DosFileReadable(name);
+    for (int attempt = 0; attempt < kCleanupFindAttempts && !found && !presenceFile.empty(); ++attempt)
+        found = platform::DosFileReadable(presenceFile);
     if (!found)
         LocalMessageLine("NOTHING to DO!");
     else
-        platform::DosDeleteFile(name);
+        platform::DosDeleteFile(presenceFile);
     if (end) EndProgram(0);
 }
 
@@ -52,7 +54,7 @@ void ExitCleanupReset() { ending = false; }
 void ServiceSignals() {
     if (ending) return;
     if (platform::SignalTerminate() || (platform::SignalHangUp() && Door.LocalMode))
-        ExitCleanup(CleanupDir, true);
+        ExitCleanup(CleanupPresenceFile, true);
 }
 
 }  // namespace door

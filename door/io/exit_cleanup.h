@@ -6,18 +6,20 @@
 
 namespace door {
 
-// The shared chat directory whose presence file the clean-up removes.
-extern std::string CleanupDir;
+// This node's presence file (its full name), which the clean-up removes;
+// empty until the room knows it.
+extern std::string CleanupPresenceFile;
 
 [[noreturn]] void CarrierLost();
 void EjectCaller();
-void ExitCleanup(const std::string& directory, bool end);
+// Removes the presence file (when there is one), and with end ends the program.
+void ExitCleanup(const std::string& presenceFile, bool end);
 
 // Acts on a termination signal: the run ends through the clean-up, so no
 // presence file is left behind.
 void ServiceSignals();
 
-// Forgets that an end is under way (a new run in tests).
+// Forgets that an end is under way.
 void ExitCleanupReset();
 
 }  // namespace door

@@ -9,6 +9,7 @@
 #include "door/io/output.h"
 #include "door/io/serial.h"
 #include "door/io/status_line.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 
 namespace door {
@@ -16,6 +17,8 @@ namespace door {
 namespace {
 
 constexpr uint8_t kCr = 13, kLf = 10;
+// The status line's clock shows seconds.
+constexpr int64_t kStatusRefreshMs = 1000;
 // Keys a display file passed over wait here; beyond this many the caller's
 // bytes stay in the connection until the room has taken some.
 constexpr size_t kKeptMax = 4096;
@@ -79,10 +82,11 @@ bool NewKeyWaiting() {
     return LocalKeyReady();
 }
 
-// The poll loop of the key wait, for keys not yet seen by anyone.
+// The poll loop of the key wait, for keys not yet seen by anyone. It
+// sleeps between looks until the next key or the status line's second.
 uint8_t PollNewKey() {
-    Door.IdleCount = 0;
     Door.LastKeyRemote = false;
+    int64_t nextStatus = 0;  // the first look refreshes the status line
     for (;;) {
         uint8_t key = 0;
         ServiceSignals();
@@ -99,16 +103,14 @@ uint8_t PollNewKey() {
             Door.LastKeyRemote = false;
             key = ReadLocalKey();
         }
-        if (key == 0 && Door.IdleCount % 100 == 99) GiveTimeSlice();
-        ++Door.IdleCount;
-        if (Door.StatusOn) {
-            if (Door.IdleCount == 1)
-                StatusUpdate();
-            else if (Door.IdleCount > 1000)
-                Door.IdleCount = 0;
+        int64_t now = platform::MonotonicMs();
+        if (Door.StatusOn && now >= nextStatus) {
+            StatusUpdate();
+            nextStatus = now + kStatusRefreshMs;
         }
         platform::ConsoleFlushIfDue();
         if (key != 0) return key;
+        SleepUntil(Door.StatusOn ? nextStatus : now + kStatusRefreshMs);
     }
 }
 

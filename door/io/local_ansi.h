@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen.h"
+
 namespace door {
 
 struct LocalAnsiState {
@@ -24,6 +26,18 @@ struct LocalAnsiState {
     int SavedColumn = 0, SavedRow = 0;
 };
 
+// The colours the interpreter draws in: with colour off they are only
+// recorded, as on a monochrome console.
+struct LocalPen {
+    bool colour = true;
+    uint8_t fore = 7, back = 0;
+};
+
+// One byte through the interpreter: the screen is drawn on and the pen and
+// the state change; nothing else is touched.
+void LocalAnsiStep(LocalAnsiState& state, platform::Screen& screen, LocalPen& pen, uint8_t byte);
+
+// The door's interpreter, on the local screen with the door's local colours.
 extern LocalAnsiState LocalAnsi;
 
 void LocalAnsiReset();

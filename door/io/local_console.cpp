@@ -15,7 +15,7 @@ bool onStdio = false;
 // error report, after this node has left the room.
 void OnConsoleFailure() {
     platform::ConsoleEchoMessage("Runtime error 101: the local console cannot be written.");
-    ExitCleanup(CleanupDir, false);
+    ExitCleanup(CleanupPresenceFile, false);
     EndProgram(101);
 }
 

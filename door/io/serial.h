@@ -29,10 +29,6 @@ void SetSerialDriver(SerialDriver driver);
 // A driver with no port: no byte waiting, no carrier, sends go nowhere.
 SerialDriver NullSerialDriver();
 
-// The two real drivers.
-SerialDriver UartDriver();
-SerialDriver FossilDriver();
-
 // Whether the last SelectPort initialised the port.
 extern bool PortInitialised;
 

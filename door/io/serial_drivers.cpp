@@ -1,7 +1,5 @@
-// The two real serial drivers over the platform's serial device: the UART
-// driver opens the device named by PARLOUR_COMn (or /dev/ttyS(n-1)), the
-// FOSSIL driver uses the connection the BBS left on standard input and
-// output.
+#include "door/io/serial_drivers.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,7 +7,6 @@
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
-#include "door/io/serial.h"
 #include "platform/serial_device.h"
 
 namespace door {

@@ -107,7 +107,7 @@ void StatusUpdate() {
         }
     }
     platform::LocalScreen().cursorVisible = true;
-    ExitCleanup(CleanupDir, false);
+    ExitCleanup(CleanupPresenceFile, false);
     SendText("\a");
     EndProgram(0);
 }
@@ -139,7 +139,7 @@ uint8_t SysopFunctionKey(int n) {
     case 8: Door.TimeAdjust = static_cast<int16_t>(Door.TimeAdjust - 5); return 0;
     case 10:
         EjectCaller();
-        ExitCleanup(CleanupDir, true);
+        ExitCleanup(CleanupPresenceFile, true);
         return 0;
     default: return 0;
     }

@@ -34,14 +34,14 @@ void ChatScroll(bool newLine) {
 
 void SysopChat() {
     GotoXY(1, 19);
-    SetColor(0, 6);
+    SetColor(kBlack, kBrown);
     SendText(" The SYSOP wants to chat with you.       [ESC] to exit.");
     ClearToEol();
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     ClearLines(1, 20, 24);
     GotoXY(1, 20);
     SendText(kPromptMark);
-    SetForeground(11);
+    SetForeground(kLightCyan);
 
     bool sourceRemote = false;
     int wrapCol = 0;
@@ -89,7 +89,7 @@ void SysopChat() {
             word.clear();
         }
     }
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     ClearLines(1, 19, 24);
 }
 

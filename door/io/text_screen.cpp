@@ -12,10 +12,10 @@ namespace door {
 
 std::string_view ExtensionFor(int graphicsMode) {
     switch (graphicsMode) {
-    case 5: return ".RIP";
-    case 4: return ".MUS";
-    case 3: return ".ANS";
-    case 2: return ".ASC";
+    case kRipGraphics: return ".RIP";
+    case kAnsiMusic: return ".MUS";
+    case kAnsiGraphics: return ".ANS";
+    case kPcGraphics: return ".ASC";
     default: return "";
     }
 }

@@ -15,13 +15,6 @@ std::string PadTo(std::string_view text, int width) {
     return out;
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::string CutTo(std::string_view text, size_t max) {
     return std::string(text.substr(0, std::min(text.size(), max)));
 }

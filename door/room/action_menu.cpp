@@ -2,24 +2,29 @@
 // action aimed at someone in a room of three or more, the people list.
 // While the menu waits for a key the exchange with the other nodes and the
 // room scan go on; a change of the people in the room closes it unchosen.
+#include "door/room/action_menu.h"
+
 #include <string>
 
 #include "door/io/colour.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
-#include "door/room/actions.h"
 #include "door/room/room_idle.h"
-#include "door/room/exchange.h"
+#include "door/room/mailbox.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
+#include "door/room/screen_areas.h"
+#include "platform/ascii.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_send.h"
 
 namespace door {
 
 namespace {
 
-constexpr int kMenuColumn = 48;
-constexpr int kKeyColumn = 66;
+constexpr int kMenuColumn = kMenuArea.firstCol;
+constexpr int kKeyColumn = kMenuKeyColumn;
 constexpr const char* kActionTitle = "    Action Menu!    ";
 constexpr const char* kPeopleTitle = "   Send to Whom!    ";
 
@@ -32,16 +37,16 @@ std::string EntryText(LetterList list, int k) {
 // One row of the menu: grey frame blocks around a shaded entry.
 void FramedEntry(int row, uint8_t key, std::string_view text, int colour) {
     GotoXY(kMenuColumn, row);
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     SendText("\xDB");
-    SetColor(8, 7);
+    SetColor(kDarkGrey, kLightGrey);
     SendText("\xDD");
-    SetColor(15, 0);
+    SetColor(kWhite, kBlack);
     SendText("  ");
     SendShaded(key, text, colour);
-    SetColor(8, 7);
+    SetColor(kDarkGrey, kLightGrey);
     SendText("\xDE");
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     SendText("\xDB");
 }
 
@@ -55,7 +60,7 @@ bool WaitForKey(LetterList list, int16_t count) {
     for (;;) {
         bool moved = ReceivePending();
         moved = SendPending() || moved;
-        ScanRoom();
+        if (PresenceScanDue()) ScanRoom();
         if (Room.RoomCount != count) return false;
         if (moved && !Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
         if (KeyWaiting()) return true;
@@ -74,7 +79,7 @@ uint8_t ReadChoice(LetterList list, int16_t count) {
     return key;
 }
 
-uint8_t Upper(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key; }
+uint8_t Upper(uint8_t key) { return static_cast<uint8_t>(platform::AsciiUpper(static_cast<char>(key))); }
 
 }  // namespace
 
@@ -86,19 +91,19 @@ void ChooseLetter(std::string_view title, LetterList list) {
         // panel comes with the RIP screens.
         return;
     }
-    int row = 2;
+    int row = kMenuArea.topRow;
     GotoXY(kMenuColumn, row++);
-    SetColor(15, 7);
+    SetColor(kWhite, kLightGrey);
     SendText(Run('\xDA', '\xC4', '\xBF'));
     GotoXY(kMenuColumn, row++);
     SendText("\xB3 ");
-    SetColor(0, 7);
+    SetColor(kBlack, kLightGrey);
     SendText(title);
     SendText(" \xB3");
     GotoXY(kMenuColumn, row++);
     SendText(Run('\xC0', '\xC4', '\xD9'));
     GotoXY(kMenuColumn, row++);
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     SendText(Run('\xDB', '\xDF', '\xDB'));
     int entries = EntryCount(list);
     for (int k = 1; k <= entries; ++k)

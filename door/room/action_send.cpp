@@ -2,25 +2,28 @@
 // message for the other nodes, and the picture actions of a room of one
 // or two, whose picture reaches the other node as the shared copy
 // "WAIT.ANS" in the chat directory.
+#include "door/room/action_send.h"
+
 #include <string>
 
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/io/text_screen.h"
 #include "door/io/text_util.h"
-#include "door/room/actions.h"
 #include "door/room/chat_screen.h"
+#include "door/room/mailbox.h"
 #include "door/room/presence.h"
+#include "door/room/retry.h"
+#include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
+#include "door/room/actions_load.h"
 
 namespace door {
 
 namespace {
 
-constexpr const char* kSharedPicture = "WAIT.ANS";
-constexpr int kPictureAttempts = 801;
 constexpr int kPictureLines = 50;
 constexpr size_t kLongestSentence = 75;
 constexpr const char* kTooLong = "TELL SYSOP THIS ACTION COMMAND IS TO LONG TO DISPLAY";
@@ -34,15 +37,10 @@ const ActionRecord& RecordOf(int action) {
 // the picture cannot be opened (the shared picture is then left as it was).
 bool CopyPicture(const std::string& name) {
     platform::TextFile file;
-    bool opened = false;
-    for (int attempt = 0; attempt < kPictureAttempts && !opened; ++attempt)
-        opened = platform::TextOpen(file, name);
-    if (!opened) return false;
+    if (!Retry(kPictureOpenTries, [&] { return platform::TextOpen(file, name); })) return false;
     std::string copy, line;
     for (int n = 0; n < kPictureLines && platform::TextReadLine(file, line); ++n) copy += line + "\r\n";
-    std::string target = Room.ChatDir + kSharedPicture;
-    for (int attempt = 0; attempt < kPictureAttempts; ++attempt)
-        if (platform::DosWriteFile(target, copy)) break;
+    Retry(kSharedPictureWriteTries, [&] { return platform::DosWriteFile(SharedPicture(), copy); });
     return true;
 }
 
@@ -78,11 +76,11 @@ void ShowAction(int w, int action, const std::string& target) {
     int n = 40 - static_cast<int>(s.size() / 2);
     win.WindowText[1] = "~ " + std::string(static_cast<size_t>(n - 3), ' ') + s;
     SendShaded(0, win.WindowText[1], w + 3);
-    SetForeground(15);
+    SetForeground(kWhite);
     ClearToEol();
     GotoXY(78, top + 1);
     SendText("\xBA");
-    SetColor(11, 0);
+    SetColor(kLightCyan, kBlack);
     SendText("\xB3");
 
     GotoXY(2, top + 2);
@@ -133,7 +131,7 @@ void ReceiveAction(int w, const std::string& line) {
     if (Room.RoomCount < 3 && RecordOf(action).PictureFile != "NONE") {
         ClearWindow(w);
         GotoXY(1, 2);
-        ShowTextFile(Room.ChatDir + kSharedPicture);
+        ShowTextFile(SharedPicture());
         win.CurLine = static_cast<int16_t>(Room.WindowLines - 2);
         win.FirstEditableLine = 9;
         return;

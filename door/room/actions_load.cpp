@@ -1,13 +1,17 @@
 // Loading "actions.dat": records of four lines (level, menu name, sentence,
 // picture file), one after the other, read until the file ends, a level
 // line is not a number, or 13 actions are held.
+#include "door/room/actions_load.h"
+
 #include <limits>
 
-#include "door/config/line_words.h"
+#include "door/io/number_rule.h"
 #include "door/io/share_mode.h"
-#include "door/room/actions.h"
+#include "door/room/retry.h"
+#include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/text_file.h"
+#include "platform/ascii.h"
 
 namespace door {
 
@@ -15,9 +19,6 @@ std::array<ActionRecord, kMaxActions + 1> ActionTable;
 int ActionCount = 0;
 
 namespace {
-
-constexpr const char* kActionsFile = "actions.dat";
-constexpr int kOpenAttempts = 801;
 
 // A level line: a decimal 16-bit integer, optionally preceded by blanks.
 bool ReadLevel(std::string_view line, int16_t& level) {
@@ -41,7 +42,7 @@ bool AboveRoomLevel(int16_t minLevel) {
 }  // namespace
 
 int ActionOfLetter(uint8_t letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<uint8_t>(letter - 'a' + 'A');
+    letter = static_cast<uint8_t>(platform::AsciiUpper(static_cast<char>(letter)));
     int i = letter - 64;
     return i >= 1 && i <= ActionCount ? i : 0;
 }
@@ -51,10 +52,7 @@ void LoadActions() {
     for (ActionRecord& record : ActionTable) record = ActionRecord{};
     if (!FileExists(kActionsFile)) return;
     platform::TextFile file;
-    bool opened = false;
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-        opened = platform::TextOpen(file, kActionsFile);
-    if (!opened) return;
+    if (!Retry(kActionsOpenTries, [&] { return platform::TextOpen(file, kActionsFile); })) return;
 
     bool badLevel = false;
     bool lastDropped = false;

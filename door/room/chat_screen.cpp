@@ -8,6 +8,7 @@
 #include "door/io/output.h"
 #include "door/io/text_util.h"
 #include "door/room/room_state.h"
+#include "door/room/screen_areas.h"
 
 namespace door {
 
@@ -22,14 +23,12 @@ constexpr char kVertical = '\xB3';
 constexpr char kLeftTee = '\xC3';
 constexpr char kRightTee = '\xB4';
 
-constexpr int kFrameColour = 1;
-constexpr int kLabelColour = 12;
+constexpr int kFrameColour = kBlue;
+constexpr int kLabelColour = kLightRed;
 
-// The ANSI action menu covers these columns, from row 2 down to row 22
-// at most (thirteen actions).
-constexpr int kMenuFirstCol = 48;
-constexpr int kMenuLastCol = 71;
-constexpr int kMenuLastRow = 22;
+constexpr int kMenuFirstCol = kMenuArea.firstCol;
+constexpr int kMenuLastCol = kMenuArea.lastCol;
+constexpr int kMenuLastRow = kMenuArea.lastRow;
 // Where the last quarter of a shaded frame line (light cyan) begins.
 constexpr int kFrameLightFromCol = 59;
 
@@ -47,10 +46,10 @@ ChatWindow& Win(int w) { return Room.Window[static_cast<size_t>(w)]; }
 // Window tops outside the four windows count as row 0, which no label uses.
 int TopOf(int w) { return w >= 1 && w <= 4 ? Win(w).WindowTop : 0; }
 
-void SetGeometry(std::initializer_list<int16_t> tops, int16_t lines) {
-    int w = 1;
-    for (int16_t top : tops) Win(w++).WindowTop = top;
-    Room.WindowLines = lines;
+void SetGeometry(int people) {
+    const WindowLayout& layout = LayoutFor(people);
+    for (int w = 1; w <= layout.windows; ++w) Win(w).WindowTop = layout.tops[static_cast<size_t>(w - 1)];
+    Room.WindowLines = layout.lines;
 }
 
 void Separators(std::initializer_list<int> rows) {
@@ -82,8 +81,8 @@ void DrawChatFrame() {
         SendLine("");
     }
     WriteFrame(BottomBorder());
-    SetColor(9, 0);
-    SetGeometry({2, 13}, 10);
+    SetColor(kLightBlue, kBlack);
+    SetGeometry(2);
     GotoXY(1, 12);
     WriteFrame(SeparatorLine());
     LabelWindows();
@@ -95,7 +94,7 @@ void ClearWindow(int w) {
     ChatWindow& win = Win(w);
     win.CursorCol = 2;
     win.CurLine = 0;
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     bool menuOpen = Room.ActionMenuRequested && !Room.RipMode;
     for (int p = 0; p < Room.WindowLines; ++p) {
         win.WindowText[static_cast<size_t>(p)].clear();
@@ -103,19 +102,19 @@ void ClearWindow(int w) {
         if (menuOpen) {
             // Blank around the menu, leaving its columns as they are.
             GotoXY(1, row);
-            SetColor(1, 0);
+            SetColor(kBlue, kBlack);
             SendText(std::string(1, kVertical) + std::string(46, ' '));
             GotoXY(72, row);
-            SetColor(11, 0);
+            SetColor(kLightCyan, kBlack);
             SendText(std::string(7, ' ') + kVertical);
         } else {
             GotoXY(1, row);
-            SetColor(1, 0);
+            SetColor(kBlue, kBlack);
             SendText(std::string(1, kVertical));
-            SetColor(15, 0);
+            SetColor(kWhite, kBlack);
             ClearToEol();
             GotoXY(79, row);
-            SetColor(11, 0);
+            SetColor(kLightCyan, kBlack);
             SendText(std::string(1, kVertical));
         }
     }
@@ -129,10 +128,10 @@ void ClearAllWindows() {
 void LabelWindow(int row, std::string_view name) {
     if (row < 1) return;
     GotoXY(8, row);
-    SetColor(1, 0);
+    SetColor(kBlue, kBlack);
     SendText("[");
     SendShaded(0, name, kLabelColour);
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     SendText("]" + std::string(20, kHorizontal));
 }
 
@@ -146,7 +145,7 @@ void LabelWindows() {
 }
 
 void SeparatorStep(int r) {
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     GotoXY(1, r);
     WriteFrame(FramedRow());
     SendLine("");
@@ -156,7 +155,7 @@ void SeparatorStep(int r) {
 }
 
 void BottomStep(int r) {
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     GotoXY(1, r);
     WriteFrame(FramedRow());
     SendLine("");
@@ -169,17 +168,17 @@ void BottomStep(int r) {
 
 void ChangeLayout(int n) {
     int shown = Room.ShownCount;
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     if (n == 3 && (shown == 2 || shown == 4)) {
         Room.ShownCount = 3;
-        SetGeometry({2, 9, 16}, 6);
+        SetGeometry(3);
         Separators({10, 13, 9, 14, 8});
         BottomStep(21);
         Separators({7, 6, 7});
         for (int w : {1, 2, 3}) ClearWindow(w);
         LabelWindows();
     } else if ((n == 2 && shown == 3) || shown <= 1) {
-        SetGeometry({2, 13}, 10);
+        SetGeometry(2);
         if (shown > 1) {
             Separators({8, 13, 9, 12, 10});
             BottomStep(22);
@@ -191,7 +190,7 @@ void ChangeLayout(int n) {
         LabelWindows();
     } else if (n == 4) {
         Room.ShownCount = 4;
-        SetGeometry({2, 7, 12, 17}, 4);
+        SetGeometry(4);
         ClearAllWindows();
         Separators({7, 12, 6});
         BottomStep(21);
@@ -222,7 +221,7 @@ void RestoreMenuArea() {
             GotoXY(47, win.WindowTop + j);
             SetForeground(r + 10);
             // A decorated line hides its "~", so its character i stands in column i.
-            if (decorated) SetForeground(7);
+            if (decorated) SetForeground(kLightGrey);
             std::string shown = Chars(line, decorated ? 47 : 46, 25);
             if (shown.empty()) {
                 SendText(std::string(25, ' '));
@@ -230,22 +229,22 @@ void RestoreMenuArea() {
                 SendText(PadTo(shown, 25));
             } else {
                 SendText(PadTo(Chars(line, 47, 12), 12));
-                SetForeground(15);
+                SetForeground(kWhite);
                 SendText(PadTo(Chars(line, 59, 14), 14));
             }
         }
         // The frame line below the window, in the frame's shades: cyan up to
         // column 58, light cyan from column 59.
         GotoXY(kMenuFirstCol, win.WindowTop + Room.WindowLines);
-        SetForeground(3);
+        SetForeground(kCyan);
         SendText(std::string(kFrameLightFromCol - kMenuFirstCol, kHorizontal));
-        SetForeground(11);
+        SetForeground(kLightCyan);
         SendText(std::string(kMenuLastCol + 1 - kFrameLightFromCol + 1, kHorizontal));
     }
     // A room of four ends above the menu's last row: what the menu left
     // there is blanked.
     const ChatWindow& bottom = Win(last);
-    SetColor(7, 0);
+    SetColor(kLightGrey, kBlack);
     for (int row = bottom.WindowTop + Room.WindowLines + 1; row <= kMenuLastRow; ++row) {
         GotoXY(kMenuFirstCol, row);
         SendText(std::string(kMenuLastCol + 1 - kMenuFirstCol, ' '));

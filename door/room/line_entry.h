@@ -2,15 +2,15 @@
 // with word wrap, backspace and paging, the same way on every screen.
 #pragma once
 
+#include <cstdint>
+
 namespace door {
 
 // Reads at most one local key and applies it; returns whether a key was read.
 bool HandleLocalKey();
 
-// A source that never equals a node number: a character from another node.
-constexpr int kRemoteSource = 1000;
-
-// Applies CurrentChar to window w; source is NodeNumber for local keys.
-void ProcessChar(int w, int source);
+// Applies a character to window w on this node's screens: local for this
+// node's own keys, otherwise a character from another node.
+void ProcessChar(int w, uint8_t byte, bool local);
 
 }  // namespace door

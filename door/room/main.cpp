@@ -7,6 +7,7 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/local_console.h"
 #include "door/room/room_main.h"
+#include "door/room/room_state.h"
 #include "platform/signals.h"
 
 namespace {
@@ -17,7 +18,7 @@ void OnUncaughtError() {
     static bool once = false;
     if (!once) {
         once = true;
-        door::ExitCleanup(door::CleanupDir, false);
+        door::ExitCleanup(door::CleanupPresenceFile, false);
         door::RunEndSteps();
     }
     std::abort();
@@ -26,6 +27,7 @@ void OnUncaughtError() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    door::ResetRoomRun();
     door::SetProgramArguments(argc, argv);
     platform::SignalsInstall();
     door::InstallEndStep(door::CloseConsole);

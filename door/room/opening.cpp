@@ -43,7 +43,7 @@ void OpenRoom() {
     if (DetectRip()) Room.RipMode = kRipScreensReady;
     if (Room.RipMode) {
         GotoXY(1, 25);
-        SetColor(0, 0);
+        SetColor(kBlack, kBlack);
         ClearScreen();
         SendRipTitleScreen();
     } else {
@@ -58,7 +58,7 @@ void OpenRoom() {
         Room.Window[w].CursorCol = 2;
         Room.Window[w].WindowTop = kEntryTops[w - 1];
     }
-    SetColor(14, 0);
+    SetColor(kYellow, kBlack);
     ClearWindow(1);
     ClearWindow(2);
 
@@ -74,7 +74,7 @@ void OpenRoom() {
         ScanRoom();
         DrawChatFrame();
     }
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
 }
 
 }  // namespace door

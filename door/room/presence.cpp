@@ -2,27 +2,33 @@
 
 #include <vector>
 
-#include "door/config/line_words.h"
+#include "door/io/number_rule.h"
 #include "door/io/door_state.h"
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
-#include "door/room/actions.h"
 #include "door/room/chat_screen.h"
-#include "door/room/exchange.h"
+#include "door/room/history.h"
 #include "door/room/rip_delivery.h"
+#include "door/room/retry.h"
+#include "door/room/room_files.h"
 #include "door/room/room_state.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/event_wait.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "door/room/actions_load.h"
 
 namespace door {
 
 namespace {
 
+// Without a change event the presence files are looked at this often, as a
+// safeguard.
+constexpr int64_t kPresenceRescanMs = 1000;
+
 constexpr const char* kNobody = "NO BODY HERE";
-// A presence file holds two short lines; nothing beyond this is read.
-constexpr size_t kPresenceReadLimit = 64 * 1024;
 
 // The node number text of a listed presence file name: between "ONNOW" and ".DAT".
 std::string NodeTextOf(const std::string& name) {
@@ -32,10 +38,9 @@ std::string NodeTextOf(const std::string& name) {
 
 void ReadPresence(int slot) {
     platform::TextFile file;
-    bool opened = false;
-    for (int attempt = 0; attempt < 181 && !opened; ++attempt)
-        opened = platform::TextOpen(file, Room.ChatDir + Room.SlotFile[slot], kPresenceReadLimit);
-    if (!opened) return;
+    std::string path = Room.ChatDir + Room.SlotFile[slot];
+    if (!Retry(kPresenceReadTries, [&] { return platform::TextOpen(file, path, kPresenceReadLimit); }))
+        return;
     std::string name, level;
     platform::TextReadLine(file, name);
     platform::TextReadLine(file, level);
@@ -46,37 +51,28 @@ void ReadPresence(int slot) {
 
 }  // namespace
 
-std::string PresenceFileName(const std::string& nodeText) {
-    return Room.ChatDir + "onnow" + nodeText + ".DAT";
-}
-
 void CreatePresenceFile(int node) {
     std::string text = std::to_string(node);
     std::string content =
         Door.FirstName + " on node " + text + "\r\n" + std::to_string(Door.SecurityLevel) + "\r\n";
-    for (int attempt = 0; attempt < 1501; ++attempt) {
-        if (platform::DosWriteFile(PresenceFileName(text), content)) {
-            Room.Present = true;
-            return;
-        }
-    }
+    if (Retry(kPresenceWriteTries, [&] { return platform::DosWriteFile(PresenceFile(text), content); }))
+        Room.Present = true;
 }
 
 void RemovePresenceFile(int node) {
-    std::string name = Room.ChatDir + "onnow" + std::to_string(node) + ".dat";
-    for (int attempt = 0; attempt < 1501; ++attempt) {
-        if (platform::DosFileReadable(name)) {
-            platform::DosDeleteFile(name);
-            break;
-        }
-    }
+    std::string name = PresenceFile(std::to_string(node));
+    Retry(kPresenceRemoveTries, [&] {
+        if (!platform::DosFileReadable(name)) return false;
+        platform::DosDeleteFile(name);
+        return true;
+    });
     Room.Present = false;
 }
 
 void ScanRoom() {
     int16_t previous = Room.ScanCount;
     std::vector<std::string> files, nodes;
-    for (const std::string& name : platform::DosFindFiles(Room.ChatDir + "onnow*.dat")) {
+    for (const std::string& name : platform::DosFindFiles(PresencePattern())) {
         if (files.size() >= 4) break;
         std::string node = NodeTextOf(name);
         if (node == Room.MyNodeText) continue;
@@ -124,13 +120,21 @@ void ScanRoom() {
     Room.RoomCount = Room.ScanCount;
 }
 
+bool PresenceScanDue() {
+    int64_t now = platform::MonotonicMs();
+    bool changed = platform::EventTakeChange(kPresenceChange);
+    if (!changed && now - Room.LastScanMs < kPresenceRescanMs) return false;
+    Room.LastScanMs = now;
+    return true;
+}
+
 void RoomChangeCheck() {
-    ScanRoom();
+    if (PresenceScanDue()) ScanRoom();
     if (Room.ScanCount == Room.ShownCount) return;
     Room.IncomingShown = false;
     if (Room.RipMode && Door.RipVersion == '2') {
         platform::Screen& screen = platform::LocalScreen();
-        SetColor(0, 0);
+        SetColor(kBlack, kBlack);
         std::copy(screen.mem.begin(), screen.mem.end(), Room.SaveBuf.begin());
         GotoXY(3, 3);
         SendRaw("!|w0000000000\r");
@@ -152,32 +156,6 @@ void RoomChangeCheck() {
         Room.SentFlag[slot] = false;
     }
     if (Room.ScanCount > 1) ReadHistoryFiles();
-}
-
-void QueueText(int slot, std::string_view text) {
-    OutQueue& q = Room.Queue[slot];
-    // A character queued when both stages are full is dropped.
-    for (char c : text) {
-        if (q.first.size() < kQueueFirstStage && q.overflow.empty())
-            q.first += c;
-        else if (q.overflow.size() < kQueueOverflow)
-            q.overflow += c;
-    }
-}
-
-void QueueChar(int slot, uint8_t ch) {
-    Room.SentFlag[slot] = true;
-    char c = static_cast<char>(ch);
-    QueueText(slot, std::string_view(&c, 1));
-}
-
-uint8_t DequeueChar(int slot) {
-    OutQueue& q = Room.Queue[slot];
-    std::string& from = !q.first.empty() ? q.first : q.overflow;
-    if (from.empty()) return 0;
-    uint8_t ch = static_cast<uint8_t>(from[0]);
-    from.erase(0, 1);
-    return ch;
 }
 
 }  // namespace door

@@ -10,19 +10,13 @@
 
 namespace door {
 
-// "onnow" + node + ".DAT" in the chat directory.
-std::string PresenceFileName(const std::string& nodeText);
-
 void CreatePresenceFile(int node);
 void RemovePresenceFile(int node);
 
 void ScanRoom();
+// Whether the presence files may have changed since the last look: a change
+// event, or a second gone by (and then it counts as the look).
+bool PresenceScanDue();
 void RoomChangeCheck();
-
-// The outgoing queue of one slot. QueueChar marks the slot as sent to since
-// the last room change; QueueText (the action record) does not.
-void QueueChar(int slot, uint8_t ch);
-void QueueText(int slot, std::string_view text);
-uint8_t DequeueChar(int slot);
 
 }  // namespace door

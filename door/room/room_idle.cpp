@@ -7,18 +7,26 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
 #include "door/io/status_line.h"
+#include "door/room/mailbox.h"
+#include "door/room/room_state.h"
+#include "platform/event_wait.h"
 #include "platform/clock.h"
 
 namespace door {
 
+namespace {
+// The sysop's clock shows seconds; the room's time checks need no more.
+constexpr int64_t kClockMs = 1000;
+}  // namespace
+
 void RoomIdle() {
-    static int64_t lastClock = platform::MonotonicMs();
-    GiveTimeSlice();
+    // Asleep until something concerns this node, or the clock's next second.
+    SleepUntil(Room.StatusClockMs + kClockMs);
     if (!Door.LocalMode && !CarrierPresent()) CarrierLost();
     int64_t now = platform::MonotonicMs();
-    if (Door.StatusOn && now - lastClock >= 1000) {
-        lastClock = now;
-        StatusUpdate();
+    if (now - Room.StatusClockMs >= kClockMs) {
+        Room.StatusClockMs = now;
+        if (Door.StatusOn) StatusUpdate();
     }
 }
 

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "door/io/colour.h"
+#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/status_line.h"
 #include "door/io/text_screen.h"
-#include "door/room/actions.h"
-#include "door/room/exchange.h"
+#include "door/room/incoming.h"
+#include "door/room/mailbox.h"
 #include "door/room/line_entry.h"
 #include "door/room/opening.h"
 #include "door/room/presence.h"
@@ -18,11 +19,18 @@
 #include "door/room/room_idle.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
+#include "platform/clock.h"
 #include "platform/event_wait.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_menu.h"
+#include "door/room/show_status.h"
 
 namespace door {
 
 namespace {
+
+// About as long as a DOS machine took for its 5001 polls for a key.
+constexpr int64_t kTimeUpReadMs = 5000;
 
 // The room loop's own time check, on the low 8 bits of the minutes left.
 void TimeCheck() {
@@ -32,8 +40,9 @@ void TimeCheck() {
         ClearScreen();
         ShowTextFile("time.clr");
         RemovePresenceFile(Door.NodeNumber);
-        // Up to 5001 polls for a key, each giving the caller a moment to read.
-        for (int poll = 0; poll < 5001 && !KeyWaiting(); ++poll) platform::EventWait(1);
+        // The caller has a moment to read, until a key comes.
+        int64_t until = platform::MonotonicMs() + kTimeUpReadMs;
+        while (!KeyWaiting() && platform::MonotonicMs() < until) SleepUntil(until);
         Room.Leaving = true;
     } else if (m < g + 5 && !Room.TimeWarningShown) {
         Room.TimeWarningShown = true;

@@ -1,18 +1,20 @@
 #include "door/room/room_main.h"
 
-#include "door/config/control_file.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
+#include "door/room/room_files.h"
 #include "door/room/room_loop.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
 #include "platform/dos_name.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 
 namespace door {
 
@@ -38,7 +40,7 @@ void FinalExit() {
 
 void RunDoor() {
     Door.ProgramTitle = kProgramTitle;
-    DoorStart("PARLOUR.CTL");
+    DoorStart("PARLOUR.CTL", LoadControlFile);
     Room.Leaving = false;
     Room.RoomCount = 1;
     Room.ShownCount = 1;
@@ -50,12 +52,13 @@ void RunDoor() {
         LocalMessageLine(problem);
         EndProgram(1);
     }
-    CleanupDir = Room.ChatDir;
-    platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir);
+    Room.MyNodeText = std::to_string(Door.NodeNumber);
+    CleanupPresenceFile = PresenceFile(Room.MyNodeText);
+    platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir, RoomFileChange);
 
     Room.SaveBuf.fill(0);
     Room.ScreenPtr = platform::LocalScreen().mem.data();
-    Room.AnsiOk = Door.GraphicsMode >= 3;
+    Room.AnsiOk = Door.GraphicsMode >= kAnsiGraphics;
     ClearScreen();
     Room.MyNodeText = std::to_string(Door.NodeNumber);
     for (int i = 0; i < kSlotCount; ++i) {

@@ -12,9 +12,6 @@ inline constexpr const char* kProgramTitle = "Zenkor Chatter 3.54 ";
 // The whole door run; never returns.
 [[noreturn]] void RunDoor();
 
-// A message in brackets on row 24 of the room.
-void ShowStatus(std::string_view text);
-
 // Why the chat directory cannot serve as one, or empty when it can.
 std::string ChatDirProblem(const std::string& chatDir);
 

@@ -1,10 +1,18 @@
 #include "door/room/room_state.h"
 
+#include "door/io/run_reset.h"
+#include "door/room/actions_load.h"
+
 namespace door {
 
 RoomState Room;
 
-void RoomStateReset() { Room = RoomState{}; }
+void ResetRoomRun() {
+    ResetDoorRun();
+    Room = RoomState{};
+    for (ActionRecord& record : ActionTable) record = ActionRecord{};
+    ActionCount = 0;
+}
 
 int OwnWindow() { return Room.RoomCount <= 2 ? 2 : Room.RoomCount; }
 

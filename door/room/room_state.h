@@ -1,6 +1,6 @@
 // The chat room's state for the door run: the flags of the main program,
 // the room counters, the per-slot tables of the people in the room, the
-// chat windows, and the outgoing character queues.
+// chat windows, and the outgoing character queues (door/room/mailbox.h).
 //
 // A slot is this node's own number for a person: slot 0 holds nobody,
 // slots 1 to 3 the other people in the order the directory listing gave
@@ -12,20 +12,12 @@
 #include <cstdint>
 #include <string>
 
+#include "door/room/mailbox.h"
+
 namespace door {
 
 constexpr int kSlotCount = 5;
 constexpr int kWindowTextLines = 12;
-constexpr size_t kQueueFirstStage = 250;
-constexpr size_t kQueueOverflow = 255;
-
-// A first-in first-out queue of characters for one other person: a first
-// stage of 250 and an overflow of 255 characters.
-struct OutQueue {
-    std::string first;
-    std::string overflow;
-};
-
 struct ChatWindow {
     std::array<std::string, kWindowTextLines> WindowText;
     int16_t CurLine = 0;
@@ -62,16 +54,21 @@ struct RoomState {
     int16_t WindowLines = 0;
     std::array<std::string, kWindowTextLines> MyLinesSaved;
 
-    uint8_t CurrentChar = 0;
-
     // This node's presence file has been created: a full scan from now on
     // is a race of two newcomers, not a full room.
     bool Present = false;
+
+    // When an idle pass last refreshed the sysop's clock, and when the
+    // presence files were last scanned for a change.
+    int64_t StatusClockMs = 0;
+    int64_t LastScanMs = 0;
 };
 
 extern RoomState Room;
 
-void RoomStateReset();
+// One reset of a whole run: the door I/O layer's (ResetDoorRun), the room's
+// tables and the actions.
+void ResetRoomRun();
 
 // Window 2 with one or two people, otherwise window RoomCount (3 or 4).
 int OwnWindow();

@@ -1,3 +1,5 @@
+#include "door/room/show_status.h"
+
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/room/room_main.h"
@@ -6,13 +8,13 @@ namespace door {
 
 void ShowStatus(std::string_view text) {
     GotoXY(3, 24);
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     SendText("[");
-    SetColor(15, 0);
+    SetColor(kWhite, kBlack);
     SendText(text);
     ClearToEol();
     GotoXY(static_cast<int>(text.size()) + 4, 24);
-    SetColor(9, 0);
+    SetColor(kLightBlue, kBlack);
     SendText("]");
 }
 

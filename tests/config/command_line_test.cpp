@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "tests/config/config_fixture.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 
 namespace config_test {
 namespace {

@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "door/config/control_file.h"
+#include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/run_reset.h"
 #include "door/io/end_program.h"
 #include "door/io/text_util.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 
 namespace config_test {
 
@@ -29,7 +32,7 @@ struct ProgramEnded {
 class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        door::DoorStateReset();
+        door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         platform::LocalScreen().bells = 0;  // ScreenReset leaves the bell count alone
         door::Loader = door::LoaderState{};

@@ -1,5 +1,7 @@
 // The control file's second pass: SYSSEC and EXTRA for the chat room.
 #include "tests/config/config_fixture.h"
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 
 namespace config_test {
 namespace {

@@ -95,10 +95,12 @@ TEST_P(DoorConfig, TellsTheSysopAndEndsWithItsExitCode) {
     EXPECT_EQ(chat_.List(), std::vector<std::string>{});
 }
 
-// The first pass ends the run before the port is open: the caller gets nothing.
-TEST_P(DoorConfig, FirstPassErrorsSendNothingAtAll) {
+// Errors found before the port is open (the first pass and the drop file).
+class DoorConfigBeforePort : public DoorConfig {};
+
+// Such an error ends the run before the port is open: the caller gets nothing.
+TEST_P(DoorConfigBeforePort, FirstPassErrorsSendNothingAtAll) {
     const ConfigCase& c = GetParam();
-    if (c.exitCode != 0) GTEST_SKIP() << "ends after the port is open";
     std::unique_ptr<DoorProcess> door = Start(c);
     ASSERT_TRUE(door->WaitExit()) << door->Dump();
     EXPECT_EQ(Escaped(door->Bytes(Side::kCaller)), "");
@@ -114,9 +116,9 @@ const char* const kNoLevel[] = {"You forgot to add the sysop security level to t
 const char* const kLevelNotNumber[] = {"The sysop Security level must be a number. In the",
                                        "last line of your configuration file."};
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, DoorConfig,
-    testing::Values(
+std::vector<ConfigCase> BeforePortCases() {
+    return {
+
         ConfigCase{
             "NoControlFile", {"-"}, {}, true, {}, {"ERROR: Configuration file, PARLOUR.CTL, is missing!"}, 0},
         ConfigCase{"InvalidBbsType",
@@ -135,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"Opening \"DOOR.SYS\".", "ERROR: Cannot load DOOR.SYS"},
                    0},
+    };
+}
+
+std::vector<ConfigCase> RoomCases() {
+    return {
         ConfigCase{"NoSysSec", WithoutLine("SYSSEC", Usual()), {}, true, {}, {kNoLevel[0], kNoLevel[1]}, 1},
         ConfigCase{"SysSecNotANumber",
                    With(WithoutLine("SYSSEC", Usual()), "SYSSEC high"),
@@ -173,8 +180,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"The chat directory E:\\ cannot be used: drive E: is not mapped to a directory "
                     "(set PARLOUR_DRIVE_E)."},
-                   1}),
-    [](const auto& param) { return std::string(param.param.name); });
+                   1},
+    };
+}
+
+std::vector<ConfigCase> AllCases() {
+    std::vector<ConfigCase> all = BeforePortCases();
+    for (ConfigCase& c : RoomCases()) all.push_back(std::move(c));
+    return all;
+}
+
+auto CaseName = [](const auto& param) { return std::string(param.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Errors, DoorConfig, testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Errors, DoorConfigBeforePort, testing::ValuesIn(BeforePortCases()), CaseName);
 
 TEST(DoorConfigChatDir, AChatDirectoryThatCannotBeWrittenIsRefused) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";

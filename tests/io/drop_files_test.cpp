@@ -12,7 +12,10 @@
 
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/run_reset.h"
+#include "door/io/drop/drop_types.h"
+#include "door/io/drop/mbf.h"
+#include "door/io/drop/name_split.h"
 #include "door/io/end_program.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -330,7 +333,7 @@ Record Pcboard12(std::string_view rate, double t72, double t76, double t80) {
 class DropFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        door::DoorStateReset();
+        door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         door::SetExitHandler([](int code) { throw DropExit{code}; });
         platform::SetDelayFunction([this](int ms) { delays_.push_back(ms); });
@@ -350,7 +353,7 @@ protected:
         Door.DropDir = dir_->PathWithSlash();
     }
     void FreshRun() {
-        door::DoorStateReset();
+        door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         delays_.clear();
         NewDir();
@@ -829,7 +832,7 @@ TEST_F(DropFileTest, NameSplitKeepsTheFirstWordAndJoinsTheRest) {
 }
 
 TEST_F(DropFileTest, TypesWithoutAReaderLeaveTheCallerAlone) {
-    for (int type : {0, 2, 15, 200}) {
+    for (int type : {0, 2, 16, 200}) {
         FreshRun();
         Door.FirstName = "ann";
         Door.GraphicsMode = 3;

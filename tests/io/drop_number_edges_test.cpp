@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "door/io/door_state.h"
-#include "door/io/drop_file.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/end_program.h"
+#include "door/io/run_reset.h"
 #include "platform/screen.h"
 #include "tests/support/door_dir.h"
 
@@ -51,7 +52,7 @@ TEST(DropNumberEdges, DorinfoGraphicsHeldAtTheLargestNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.graphics) + " type " + std::to_string(c.bbsType));
-        door::DoorStateReset();
+        door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         support::TempDir dir("/tmp/parlour-drop-XXXXXX");
         Door.DropDir = dir.PathWithSlash();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "door/io/door_state.h"
+#include "door/io/run_reset.h"
 #include "door/io/output.h"
 #include "platform/screen.h"
 
@@ -55,8 +56,7 @@ platform::Screen& Screen() { return platform::LocalScreen(); }
 
 void SetUpStart(const AnsiCase& c) {
     platform::ScreenReset(Screen());
-    door::DoorStateReset();
-    door::LocalAnsiReset();
+    door::ResetDoorRun();
     door::Door.LocalColour = c.localColour;
     door::LocalSetForeground(c.fore);
     door::LocalSetBackground(c.back);

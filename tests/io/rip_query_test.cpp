@@ -5,6 +5,7 @@
 
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/run_reset.h"
 #include "platform/screen.h"
 #include "tests/io/scripted_caller.h"
 
@@ -114,7 +115,7 @@ TEST(FossilRate, CodesForEachRate) {
 }
 
 TEST(Multitasker, LinuxAnswersAsDosFiveOrLater) {
-    door::DoorStateReset();
+    door::ResetDoorRun();
     door::DetectMultitasker();
     // Kind 5; the door start keeps it only with /W and makes it 6 otherwise.
     EXPECT_EQ(Door.Multitasker, 5);

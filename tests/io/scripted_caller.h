@@ -10,7 +10,7 @@
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
-#include "door/io/keys.h"
+#include "door/io/run_reset.h"
 #include "door/io/local_ansi.h"
 #include "door/io/serial.h"
 #include "platform/clock.h"
@@ -61,13 +61,10 @@ inline std::shared_ptr<ScriptedCaller> InstallScriptedCaller() {
 // A fresh door run with the scripted caller: state reset, screen cleared,
 // no real waits, and the program's end turned into an exception.
 inline std::shared_ptr<ScriptedCaller> FreshDoor() {
-    door::DoorStateReset();
-    door::LocalAnsiReset();
-    door::KeyInputReset();
+    door::ResetDoorRun();
     platform::ScreenReset(platform::LocalScreen());
     platform::SetDelayFunction([](int) {});
     door::SetExitHandler([](int code) { throw ProgramEnded(code); });
-    door::ExitCleanupReset();
     platform::ConsoleDiscardKeys();
     door::Door.StatusOn = false;
     return InstallScriptedCaller();

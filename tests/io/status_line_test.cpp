@@ -39,13 +39,13 @@ protected:
         Door.ComPort = 2;
         Door.TimeAllowed = 60;
         Door.StartTime = {10, 0, 0};
-        door::CleanupDir = chat_.PathWithSlash();
+        door::CleanupPresenceFile = chat_.PathWithSlash() + "onnow7.dat";
     }
     void TearDown() override {
         platform::SetClockSource({});
         platform::SetDelayFunction({});
         door::SetExitHandler({});
-        door::CleanupDir.clear();
+        door::CleanupPresenceFile.clear();
     }
 
     // The clock at start + the seconds.
@@ -222,7 +222,7 @@ TEST_F(StatusLine, CleanUpRemovesThePresenceFileOrSaysThereIsNothingToDo) {
         chat_.WriteFile("ONNOW8.DAT", "BOB on node 8\r\n50\r\n");
         bool ended = false;
         try {
-            door::ExitCleanup(chat_.PathWithSlash(), c.end);
+            door::ExitCleanup(chat_.PathWithSlash() + "onnow7.dat", c.end);
         } catch (const ProgramEnded& end) {
             EXPECT_EQ(end.code, 0);
             ended = true;

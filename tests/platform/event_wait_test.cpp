@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -50,6 +51,64 @@ TEST(EventWait, ReturnsWhenTheWatchedDirectoryChanges) {
     EXPECT_LT(platform::MonotonicMs() - start, 60000);
     platform::EventWatchDirectory("");
     std::filesystem::remove_all(dir);
+}
+
+TEST(EventWait, OnlyChangesThatConcernTheWatcherEndTheWait) {
+    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    constexpr unsigned kMine = 2;
+    platform::EventWatchDirectory(dir, [](std::string_view name) { return name == "MINE" ? kMine : 0u; });
+    EXPECT_TRUE(platform::EventTakeChange(kMine));  // a new watch starts with everything unseen
+    EXPECT_FALSE(platform::EventTakeChange(kMine));
+
+    // Someone else's file: the wait sleeps through it to its end.
+    ASSERT_TRUE(platform::DosWriteFile(dir + "/OTHER", "x"));
+    int64_t start = platform::MonotonicMs();
+    platform::EventWait(300);
+    EXPECT_GE(platform::MonotonicMs() - start, 300);
+    EXPECT_FALSE(platform::EventTakeChange(kMine));
+
+    // Its own file ends the wait, and is kept until taken.
+    std::thread writer([&] { platform::DosWriteFile(dir + "/MINE", "x"); });
+    start = platform::MonotonicMs();
+    platform::EventWait(60000);
+    writer.join();
+    EXPECT_LT(platform::MonotonicMs() - start, 60000);
+    EXPECT_TRUE(platform::EventTakeChange(kMine));
+    EXPECT_FALSE(platform::EventTakeChange(kMine));
+    EXPECT_FALSE(platform::EventDirectoryPolled());
+    platform::EventWatchDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
+// On a FUSE mount (as on NFS) a write made to the directory underneath
+// sends no change event: the wait polls instead of sleeping its length.
+TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
+    if (std::system("command -v bindfs >/dev/null 2>&1") != 0) GTEST_SKIP() << "bindfs is not installed";
+    char under[] = "/dev/shm/parlour-under-XXXXXX";
+    char mount[] = "/tmp/parlour-mount-XXXXXX";
+    ASSERT_NE(::mkdtemp(under), nullptr);
+    ASSERT_NE(::mkdtemp(mount), nullptr);
+    std::string command = std::string("bindfs ") + under + " " + mount + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::filesystem::remove_all(under);
+        std::filesystem::remove_all(mount);
+        GTEST_SKIP() << "a FUSE filesystem cannot be mounted here";
+    }
+    platform::EventSetCallerFd(-1);
+    platform::EventWatchDirectory(std::string(mount) + "/");
+    EXPECT_TRUE(platform::EventDirectoryPolled());
+    platform::EventTakeChange(platform::kAnyChange);
+    ASSERT_TRUE(platform::DosWriteFile(std::string(under) + "/FNODC1.2", "x"));
+    int64_t start = platform::MonotonicMs();
+    platform::EventWait(60000);
+    EXPECT_LT(platform::MonotonicMs() - start, 30000);
+    EXPECT_TRUE(platform::EventTakeChange(platform::kAnyChange));
+    platform::EventWatchDirectory("");
+    std::system((std::string("umount ") + mount + " 2>/dev/null").c_str());
+    std::filesystem::remove_all(under);
+    std::filesystem::remove_all(mount);
 }
 
 TEST(EventWait, WaitsAtMostItsBound) {

@@ -76,42 +76,37 @@ TEST(KeyDecoder, CasesStepByStep) {
     }
 }
 
-struct KeyCase {
-    const char* sequence;
-    int scan;
-};
+// Feeds a sequence at once and byte by byte (each byte just inside the
+// ESC timeout); both must give the one extended key.
+void ExpectKey(std::string_view sequence, int scan) {
+    KeyDecoder whole;
+    std::string out;
+    for (char ch : sequence) KeyDecoderFeed(whole, static_cast<uint8_t>(ch), 1000, out);
+    EXPECT_EQ(out, Ext(scan)) << sequence.substr(1);
 
-// Every dialect's sequence, fed at once and byte by byte.
-TEST(KeyDecoder, EveryDialectsKeys) {
-    const KeyCase cases[] = {
-        {"\x1bOP", 59},    {"\x1bOQ", 60},   {"\x1bOR", 61},   {"\x1bOS", 62},   {"\x1b[11~", 59},
-        {"\x1b[12~", 60},  {"\x1b[13~", 61}, {"\x1b[14~", 62}, {"\x1b[[A", 59},  {"\x1b[[B", 60},
-        {"\x1b[[C", 61},   {"\x1b[[D", 62},  {"\x1b[[E", 63},  {"\x1b[15~", 63}, {"\x1b[17~", 64},
-        {"\x1b[18~", 65},  {"\x1b[19~", 66}, {"\x1b[20~", 67}, {"\x1b[21~", 68}, {"\x1b[23~", 133},
-        {"\x1b[24~", 134}, {"\x1b[A", 72},   {"\x1b[B", 80},   {"\x1b[C", 77},   {"\x1b[D", 75},
-        {"\x1bOA", 72},    {"\x1bOB", 80},   {"\x1bOC", 77},   {"\x1bOD", 75},   {"\x1b[H", 71},
-        {"\x1b[F", 79},    {"\x1bOH", 71},   {"\x1bOF", 79},   {"\x1b[1~", 71},  {"\x1b[4~", 79},
-        {"\x1b[7~", 71},   {"\x1b[8~", 79},  {"\x1b[2~", 82},  {"\x1b[3~", 83},  {"\x1b[5~", 73},
-        {"\x1b[6~", 81},
-    };
-    for (const KeyCase& c : cases) {
-        std::string sequence = c.sequence;
-        KeyDecoder whole;
-        std::string out;
-        for (char ch : sequence) KeyDecoderFeed(whole, static_cast<uint8_t>(ch), 1000, out);
-        EXPECT_EQ(out, Ext(c.scan)) << sequence.substr(1);
-
-        KeyDecoder split;
-        out.clear();
-        int64_t t = 1000;
-        for (char ch : sequence) {
-            KeyDecoderTick(split, t, out);
-            KeyDecoderFeed(split, static_cast<uint8_t>(ch), t, out);
-            t += kEscTimeoutMs - 1;
-        }
-        KeyDecoderTick(split, t + kEscTimeoutMs, out);
-        EXPECT_EQ(out, Ext(c.scan)) << sequence.substr(1) << " byte by byte";
+    KeyDecoder split;
+    out.clear();
+    int64_t t = 1000;
+    for (char ch : sequence) {
+        KeyDecoderTick(split, t, out);
+        KeyDecoderFeed(split, static_cast<uint8_t>(ch), t, out);
+        t += kEscTimeoutMs - 1;
     }
+    KeyDecoderTick(split, t + kEscTimeoutMs, out);
+    EXPECT_EQ(out, Ext(scan)) << sequence.substr(1) << " byte by byte";
+}
+
+// Every sequence of the decoder's table, whole and byte by byte.
+TEST(KeyDecoder, EveryDialectsKeys) {
+    for (const KeySequence& k : KeySequences()) ExpectKey(k.bytes, k.scan);
+}
+
+// What the platform's own rules fix, apart from the table: an xterm's F1 to
+// F10 are the PC's scan codes 59 to 68.
+TEST(KeyDecoder, XtermFunctionKeysAreScanCodes59To68) {
+    const char* const xterm[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~",
+                                 "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~"};
+    for (int n = 0; n < 10; ++n) ExpectKey(xterm[n], 59 + n);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "door/io/door_state.h"
-#include "door/room/actions.h"
 #include "door/room/line_entry.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
@@ -18,6 +17,9 @@
 #include "tests/io/scripted_caller.h"
 #include "tests/support/action_room.h"
 #include "tests/support/door_dir.h"
+#include "door/room/actions_load.h"
+#include "door/room/action_menu.h"
+#include "door/room/action_send.h"
 
 using door::ActionCount;
 using door::ActionTable;
@@ -59,8 +61,8 @@ std::string SentenceLine(const std::string& s) { return "~ " + std::string(37 - 
 class Actions : public ::testing::Test {
 protected:
     void SetUp() override {
+        door::ResetRoomRun();
         caller = testing_support::FreshDoor();
-        door::RoomStateReset();
         saved = fs::current_path();
         fs::current_path(doorDir.Path());
         Room.ChatDir = chatDir.PathWithSlash();
@@ -735,10 +737,7 @@ TEST_F(Actions, PictureActionInARoomOfThreeIsASentence) {
 
 // Feeds characters from another node into window w, as the exchange does.
 void Arrive(int w, std::string_view chars) {
-    for (char c : chars) {
-        Room.CurrentChar = static_cast<uint8_t>(c);
-        door::ProcessChar(w, door::kRemoteSource);
-    }
+    for (char c : chars) door::ProcessChar(w, static_cast<uint8_t>(c), false);
 }
 
 TEST_F(Actions, AnArrivingActionIsBoxedInTheSendersWindow) {

@@ -15,6 +15,7 @@
 #include "door/io/output.h"
 #include "door/room/chat_screen.h"
 #include "door/room/room_state.h"
+#include "door/room/screen_areas.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "tests/io/scripted_caller.h"
@@ -90,12 +91,6 @@ const Screen kFourPeople = Stack({
 });
 const Screen* const kScreenFor[] = {nullptr, &kAlone, &kTwoPeople, &kThreePeople, &kFourPeople};
 
-struct Geometry {
-    std::vector<int> tops;
-    int lines;
-};
-const Geometry kGeometryFor[] = {{}, {{2, 13}, 10}, {{2, 13}, 10}, {{2, 9, 16}, 6}, {{2, 7, 12, 17}, 4}};
-
 const char* const kNobody = "NO BODY HERE";
 const char* const kOthers[] = {"", "AL on node 2", "BEATRICE on node 3", "CY on node 14"};
 
@@ -168,8 +163,8 @@ void ScribbleInWindows() {
 class ChatScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        door::ResetRoomRun();
         caller_ = testing_support::FreshDoor();
-        door::RoomStateReset();
         Door.FirstName = "ANN";
         SetPeople(1);
     }
@@ -236,10 +231,10 @@ TEST_P(Layouts, EveryCountShowsItsLayout) {
             StepTo(n);
 
         ExpectScreen(*kScreenFor[n]);
-        const Geometry& g = kGeometryFor[n];
+        const door::WindowLayout& g = door::LayoutFor(n);
         EXPECT_EQ(Room.ShownCount, n);
         EXPECT_EQ(Room.WindowLines, g.lines);
-        for (size_t w = 1; w <= g.tops.size(); ++w) {
+        for (size_t w = 1; w <= static_cast<size_t>(g.windows); ++w) {
             const door::ChatWindow& win = Room.Window[w];
             EXPECT_EQ(win.WindowTop, g.tops[w - 1]) << "window " << w;
             for (int p = 0; p < g.lines; ++p)
@@ -468,7 +463,7 @@ TEST_P(MenuRepaint, PutsBackWindowTextAndDividers) {
         for (int j = 0; j < Room.WindowLines; ++j)
             Room.Window[static_cast<size_t>(w)].WindowText[static_cast<size_t>(j)] =
                 static_cast<size_t>(j) < std::size(kMenuLines) ? kMenuLines[j].text : "";
-    int bottomRow = kGeometryFor[people].tops.back() + Room.WindowLines;
+    int bottomRow = door::BottomRow(door::LayoutFor(people));
     // The menu of thirteen actions: white on grey over columns 48 to 71,
     // rows 2 to 22, ending in grey on black.
     door::SetColor(15, 7);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ascii.h"
+
 namespace support {
 
 std::string DoorSys(const CallerSpec& c) {
@@ -99,9 +101,7 @@ ChatNode::ChatNode(const TempDir& chatDir, CallerSpec caller, std::vector<std::s
 
 std::string ChatNode::FirstName() const {
     std::string first = caller_.name.substr(0, caller_.name.find(' '));
-    for (char& ch : first)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return first;
+    return platform::AsciiUpper(first);
 }
 
 bool ChatNode::EnterRoom() {

@@ -1,5 +1,7 @@
 #include "tests/support/door_process.h"
 
+#include "tests/support/loopback.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -118,7 +120,9 @@ DoorProcess::DoorProcess(DoorOptions options)
 
 void DoorProcess::Start() {
     int child_socket = -1;
-    if (options_.caller == CallerLink::kSerial || options_.caller == CallerLink::kStdioTerminal) {
+    int child_handle = -1;
+    if (options_.caller == CallerLink::kSerial || options_.caller == CallerLink::kStdioTerminal ||
+        options_.caller == CallerLink::kDeviceHandle) {
         caller_pty_ = std::make_unique<Pty>(options_.cols, options_.rows);
     } else if (options_.caller == CallerLink::kStdio) {
         int pair[2];
@@ -127,6 +131,11 @@ void DoorProcess::Start() {
         }
         caller_socket_ = pair[0];
         child_socket = pair[1];
+        fcntl(caller_socket_, F_SETFL, fcntl(caller_socket_, F_GETFL) | O_NONBLOCK);
+    } else if (options_.caller == CallerLink::kSocketHandle) {
+        if (!LoopbackPair(caller_socket_, child_socket)) {
+            throw std::runtime_error(std::string("loopback connection: ") + std::strerror(errno));
+        }
         fcntl(caller_socket_, F_SETFL, fcntl(caller_socket_, F_GETFL) | O_NONBLOCK);
     } else {
         caller_term_.ended = true;
@@ -148,6 +157,12 @@ void DoorProcess::Start() {
     const int console = console_pty_.SlaveFd();
     int in_fd = child_socket >= 0 ? child_socket : console;
     if (options_.caller == CallerLink::kStdioTerminal) in_fd = caller_pty_->SlaveFd();
+    if (options_.caller == CallerLink::kSocketHandle) {
+        in_fd = console;
+        child_handle = child_socket;
+    }
+    if (options_.caller == CallerLink::kDeviceHandle) child_handle = caller_pty_->SlaveFd();
+    const int handle_number = options_.caller_handle;
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) < 0) {
@@ -173,13 +188,17 @@ void DoorProcess::Start() {
         // runs without its own standard descriptors and a pty landed on 0-2.
         const int in_copy = fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
         const int console_copy = fcntl(console, F_DUPFD_CLOEXEC, 3);
-        if (in_copy < 0 || console_copy < 0) ChildFail(report[1], 2);
+        const int handle_copy = child_handle >= 0 ? fcntl(child_handle, F_DUPFD_CLOEXEC, 3) : -1;
+        if (in_copy < 0 || console_copy < 0 || (child_handle >= 0 && handle_copy < 0))
+            ChildFail(report[1], 2);
         if (dup2(in_copy, 0) < 0 || dup2(in_copy, 1) < 0 || dup2(console_copy, 2) < 0) {
             ChildFail(report[1], 2);
         }
         if (work_dir != nullptr && chdir(work_dir) < 0) ChildFail(report[1], 3);
         // Descriptors the test process opened elsewhere must not reach the program.
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        // The connection the BBS hands over, at the number its drop file names.
+        if (handle_copy >= 0 && dup2(handle_copy, handle_number) < 0) ChildFail(report[1], 2);
         execve(program, argv.data(), envp.data());
         ChildFail(report[1], 4);
     }
@@ -368,7 +387,12 @@ bool DoorProcess::ReadSide(Side side) {
         Terminal& term = TerminalOf(side);
         term.bytes += chunk;
         if (side == Side::kCaller) {
-            term.screen.FeedCp437(chunk);
+            if (options_.caller == CallerLink::kSocketHandle) {
+                term.screen.FeedCp437(telnet_.Feed(chunk));
+                if (options_.telnet_answers) telnet_answers_ += telnet_.TakeAnswers();
+            } else {
+                term.screen.FeedCp437(chunk);
+            }
             size_t at = rip_scan_from_;
             while ((at = term.bytes.find(kRipQuery, at)) != std::string::npos) {
                 ++rip_queries_;
@@ -445,7 +469,32 @@ void DoorProcess::Pump() {
             if (!got && (fds[i].revents & (POLLHUP | POLLERR))) quiet = true;
         }
         AnswerRipQueries();
+        AnswerTelnet();
     }
+}
+
+void DoorProcess::AnswerTelnet() {
+    std::string answers;
+    {
+        std::lock_guard lock(mutex_);
+        if (telnet_answers_.empty()) return;
+        answers = telnet_answers_;
+    }
+    std::unique_lock write_lock(write_mutex_, std::try_to_lock);
+    if (!write_lock.owns_lock()) return;
+    int fd;
+    {
+        std::lock_guard lock(io_mutex_);
+        fd = caller_socket_;
+    }
+    if (fd >= 0) WriteAll(fd, answers, std::chrono::seconds(2));
+    std::lock_guard lock(mutex_);
+    telnet_answers_.erase(0, answers.size());
+}
+
+std::vector<std::string> DoorProcess::TelnetCommands() const {
+    std::lock_guard lock(mutex_);
+    return telnet_.Commands();
 }
 
 bool DoorProcess::WaitFor(const Predicate& predicate, milliseconds timeout) {

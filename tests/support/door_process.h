@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/pty.h"
+#include "tests/support/telnet_decoder.h"
 #include "tests/support/vterm_screen.h"
 
 namespace support {
@@ -38,6 +39,9 @@ enum class CallerLink {
                      // the console is then a pty named by PARLOUR_CONSOLE
     kStdioTerminal,  // a pty on standard input and output, the console named
                      // by PARLOUR_CONSOLE (the FOSSIL driver on a terminal line)
+    kSocketHandle,   // a TCP socket inherited at descriptor caller_handle (DOOR32.SYS
+                     // comm type 2); the test's side speaks telnet
+    kDeviceHandle,   // a pty slave inherited at descriptor caller_handle (comm type 1)
 };
 
 struct DoorOptions {
@@ -46,7 +50,10 @@ struct DoorOptions {
     std::string work_dir;                                  // empty: the test's own
     std::vector<std::pair<std::string, std::string>> env;  // added or replacing
     CallerLink caller = CallerLink::kSerial;
-    int com_port = 1;  // n of PARLOUR_COMn
+    int com_port = 1;       // n of PARLOUR_COMn
+    int caller_handle = 5;  // the descriptor number of kSocketHandle and kDeviceHandle
+    // With kSocketHandle, answer the door's telnet option requests as a client would.
+    bool telnet_answers = true;
     // Answer each RIPscrip query "\x1b[!" once with rip_answer, as a terminal
     // that is not RIPscrip but wants to save the two-second wait would.
     bool answer_rip_query = true;
@@ -126,6 +133,8 @@ public:
     std::string BytesSince(Side side, size_t mark) const;
     std::string Replies(Side side) const;  // what the test's terminal answered
     int RipQueries() const;                // "\x1b[!" seen from the program
+    // With kSocketHandle: the telnet commands the program sent, whole.
+    std::vector<std::string> TelnetCommands() const;
 
     // Both screens, the ends of both byte streams and the exit status, for a
     // failure message.
@@ -136,6 +145,7 @@ private:
     void Pump();
     bool ReadSide(Side side);
     void AnswerRipQueries();
+    void AnswerTelnet();
     bool ExitedNoReap();
     void Reap();
     void DrainAfterExit(milliseconds timeout);
@@ -169,6 +179,8 @@ private:
     size_t rip_scan_from_ = 0;
     int rip_queries_ = 0;
     int rip_answered_ = 0;
+    TelnetDecoder telnet_;        // with kSocketHandle, under mutex_
+    std::string telnet_answers_;  // not yet sent, under mutex_
 
     std::thread pump_;
 };

@@ -2,14 +2,26 @@
 
 #include <sstream>
 
+#include "door/room/screen_areas.h"
+
 namespace support {
 
 RoomLayout LayoutFor(int people) {
-    switch (people) {
-    case 3: return {{2, 9, 16}, 6, {8, 15}, 22, {23}, 15, {1, 8}};
-    case 4: return {{2, 7, 12, 17}, 4, {6, 11, 16}, 21, {22, 23}, 16, {1, 6, 11}};
-    default: return {{2, 13}, 10, {12}, 23, {}, 12, {1}};
+    // The door's own table: the tops and heights of the windows; the frame
+    // lines, labels and blank rows follow from them.
+    const door::WindowLayout& table = door::LayoutFor(people);
+    RoomLayout layout;
+    layout.windowLines = table.lines;
+    for (int w = 0; w < table.windows; ++w) {
+        int top = table.tops[static_cast<size_t>(w)];
+        layout.windowTops.push_back(top);
+        if (w > 0) layout.separators.push_back(top - 1);
+        if (w < table.windows - 1) layout.otherLabelRows.push_back(top - 1);
     }
+    layout.ownLabelRow = layout.windowTops.back() - 1;
+    layout.bottom = door::BottomRow(table);
+    for (int row = layout.bottom + 1; row <= 23; ++row) layout.blankRows.push_back(row);
+    return layout;
 }
 
 namespace {

@@ -1,0 +1,347 @@
+// The room benchmark: real doors in a chat directory on tmpfs, each caller
+// on a pseudo-terminal read by a thread of its own, and one table of what
+// was measured, headed by the machine it ran on. It judges no figure: it
+// fails only when a measurement produced none.
+//
+//   room_bench           the full run (about six minutes)
+//   room_bench --short   a few seconds of each measurement, to show that all work
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/handshake_floor.h"
+#include "bench/proc_figures.h"
+#include "bench/room_scenarios.h"
+
+namespace bench {
+
+namespace {
+
+struct Plan {
+    const char* name;
+    size_t echoLetters;  // per typist
+    milliseconds throughputWarmUp, throughputSpan;
+    size_t pasteKeys;
+    milliseconds pasteQuiet;
+    milliseconds idleSpan;
+    int startRuns;
+    bool startUnanswered;
+    milliseconds floorSpan;
+    int floorRuns;
+    int ptyKeys;
+};
+
+constexpr Plan kFull{"full run",          2000,  milliseconds(1000),
+                     milliseconds(10000), 20000, milliseconds(2000),
+                     milliseconds(60000), 5,     true,
+                     milliseconds(1000),  3,     1000};
+constexpr Plan kShort{"short run",        25,   milliseconds(200),
+                      milliseconds(500),  1000, milliseconds(500),
+                      milliseconds(1000), 1,    false,
+                      milliseconds(200),  1,    50};
+
+// Nearest-rank percentile of unsorted values; nothing for none.
+std::optional<double> Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+std::optional<double> Mean(const std::vector<double>& values) {
+    if (values.empty()) return std::nullopt;
+    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// 12345 as "12,345".
+std::string Grouped(double value) {
+    std::string digits = std::to_string(std::llround(std::fabs(value)));
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return (value < -0.5 ? "-" : "") + digits;
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Milliseconds with the precision that matters at their size.
+std::string Millis(double ms) { return Fixed(ms, ms < 10 ? 2 : (ms < 100 ? 1 : 0)); }
+
+class Table {
+public:
+    void Row(std::string figure, std::string room, std::optional<std::string> measured) {
+        if (!measured) missing_.push_back(figure + " (" + room + ")");
+        rows_.push_back({std::move(figure), std::move(room), measured.value_or("no figure")});
+    }
+    void Print() const {
+        std::printf("| Figure | Room | Measured |\n|---|---|---|\n");
+        for (const auto& row : rows_)
+            std::printf("| %s | %s | %s |\n", row[0].c_str(), row[1].c_str(), row[2].c_str());
+    }
+    const std::vector<std::string>& Missing() const { return missing_; }
+
+private:
+    std::vector<std::array<std::string, 3>> rows_;
+    std::vector<std::string> missing_;
+};
+
+std::optional<std::string> Latency(const std::vector<double>& ms, size_t expected, size_t lost,
+                                   size_t misplaced) {
+    auto p50 = Percentile(ms, 0.50), p99 = Percentile(ms, 0.99), max = Percentile(ms, 1.0);
+    if (!p50) return std::nullopt;
+    std::string text = Millis(*p50) + " / " + Millis(*p99) + " / " + Millis(*max) + " ms over " +
+                       Grouped(static_cast<double>(ms.size())) + " keys";
+    if (expected > 0) text += ", " + Grouped(static_cast<double>(lost)) + " lost";
+    if (misplaced > 0) text += ", " + Grouped(static_cast<double>(misplaced)) + " out of turn";
+    return text;
+}
+
+std::optional<std::string> PairRates(const ThroughputFigures& f) {
+    auto mean = Mean(f.pairRates);
+    if (!mean) return std::nullopt;
+    std::string text = Grouped(*mean) + " chars/s";
+    if (f.pairRates.size() > 1) {
+        auto [low, high] = std::minmax_element(f.pairRates.begin(), f.pairRates.end());
+        text += " per pair (mean of " + std::to_string(f.pairRates.size()) + "; " + Grouped(*low) + " to " +
+                Grouped(*high) + ")";
+    }
+    return text + ", " + Grouped(static_cast<double>(f.lost)) + " lost";
+}
+
+std::optional<std::string> PasteText(const PasteFigures& f, size_t keys) {
+    if (!f.finished || f.letters == 0) return std::nullopt;
+    return Grouped(static_cast<double>(f.arrived)) + " of " + Grouped(static_cast<double>(f.letters)) +
+           " letters arrived, " + Grouped(static_cast<double>(f.letters - f.arrived)) + " lost (" +
+           Grouped(static_cast<double>(keys)) + " keys each, over " + Fixed(f.seconds, 1) + " s)";
+}
+
+std::optional<std::string> Floor(const std::vector<FloorRun>& runs) {
+    std::vector<double> rates;
+    long long wrong = 0;
+    for (const FloorRun& run : runs) {
+        rates.push_back(run.charsPerSecond);
+        wrong += run.wrong;
+    }
+    auto median = Percentile(rates, 0.5);
+    if (!median || wrong > 0) return std::nullopt;
+    return Grouped(*median) + " chars/s";
+}
+
+std::optional<double> MedianFloor(const std::vector<FloorRun>& runs) {
+    std::vector<double> rates;
+    for (const FloorRun& run : runs) rates.push_back(run.charsPerSecond);
+    return Percentile(rates, 0.5);
+}
+
+std::optional<std::string> Share(std::optional<double> rate, std::optional<double> floor) {
+    if (!rate || !floor || *floor <= 0) return std::nullopt;
+    return Fixed(100.0 * *rate / *floor, 1) + " % of the floor (door's names)";
+}
+
+std::optional<std::string> IdleCpu(const IdleFigures& f) {
+    auto mean = Mean(f.cpuPercent);
+    if (!mean) return std::nullopt;
+    auto [low, high] = std::minmax_element(f.cpuPercent.begin(), f.cpuPercent.end());
+    // A share of one core is that many hundredths of a second each second.
+    return Fixed(*mean * 0.6, 2) + " s of CPU per node per minute = " + Fixed(*mean, 2) +
+           " % of a core (nodes " + Fixed(*low, 2) + " to " + Fixed(*high, 2) + " %)";
+}
+
+std::optional<std::string> WakeUps(const IdleFigures& f) {
+    auto wake = Mean(f.wakeUps), io = Mean(f.ioCalls);
+    if (!wake) return std::nullopt;
+    std::string text = Grouped(*wake) + " wake-ups/s per node (context switches)";
+    if (io) text += "; " + Grouped(*io) + " read and write calls/s";
+    return text;
+}
+
+std::optional<std::string> Resident(const std::vector<long long>& kb) {
+    if (kb.empty()) return std::nullopt;
+    auto [low, high] = std::minmax_element(kb.begin(), kb.end());
+    return Fixed(static_cast<double>(*high) / 1024.0, 1) + " MB at most (nodes " +
+           Fixed(static_cast<double>(*low) / 1024.0, 1) + " to " +
+           Fixed(static_cast<double>(*high) / 1024.0, 1) + " MB)";
+}
+
+std::optional<std::string> Start(const std::vector<StartFigures>& runs) {
+    std::vector<double> totals, waits;
+    int queries = 0;
+    for (const StartFigures& run : runs) {
+        if (!run.finished) return std::nullopt;
+        totals.push_back(run.totalMs);
+        waits.push_back(run.queryWaitMs);
+        queries = run.queries;
+    }
+    auto total = Percentile(totals, 0.5), wait = Percentile(waits, 0.5);
+    if (!total) return std::nullopt;
+    std::vector<double> rest;
+    for (size_t i = 0; i < totals.size(); ++i) rest.push_back(totals[i] - waits[i]);
+    std::string text = Grouped(*total) + " ms to the room drawn, of which " + Grouped(*wait) + " ms in " +
+                       std::to_string(queries) + " RIPscrip queries, " + Grouped(*Percentile(rest, 0.5)) +
+                       " ms the rest";
+    if (runs.size() > 1) text += " (median of " + std::to_string(runs.size()) + ")";
+    return text;
+}
+
+void Progress(const char* what) {
+    static const Clock::time_point start = Clock::now();
+    std::fprintf(stderr, "room_bench: %5.1f s  %s\n",
+                 std::chrono::duration<double>(Clock::now() - start).count(), what);
+    std::fflush(stderr);
+}
+
+int Run(const Plan& plan) {
+    const Machine machine = DescribeMachine();
+    std::printf("parlour room benchmark, %s\n\n", plan.name);
+    std::printf("Machine: %s, %ld cores, %s; load average at start %s\n", machine.cpu.c_str(), machine.cores,
+                machine.kernel.c_str(), machine.load.c_str());
+    {
+        support::TempDir probe = support::MakeChatDir();
+        // The door's name resolution lists every directory on the way, so their sizes matter.
+        std::printf(
+            "Chat directories: fresh ones under /dev/shm (%s); at start /dev/shm held %zu entries, /dev "
+            "%zu\n\n",
+            FileSystemType(probe.Path()).c_str(), EntriesIn("/dev/shm") - 1, EntriesIn("/dev"));
+    }
+    std::fflush(stdout);
+
+    std::mt19937 random(20261224);
+    TrafficSignal signal;
+    Table table;
+    bool roomsEntered = true;
+    const std::string people2 = "2 people, 1 typing", people4 = "4 people, 1 typing",
+                      all4 = "4 people, all typing";
+
+    std::vector<StartFigures> answered, unanswered;
+    Progress("start-up");
+    for (int i = 0; i < plan.startRuns; ++i) answered.push_back(MeasureStart(signal, true));
+    if (plan.startUnanswered) unanswered.push_back(MeasureStart(signal, false));
+
+    EchoFigures echo2, echo4, echoAll;
+    ThroughputFigures through2, throughAll;
+    PasteFigures paste2, pasteAll;
+    std::vector<long long> resident2, resident4;
+    IdleFigures idle;
+    {
+        Progress("2 people: entering");
+        BenchRoom room(signal);
+        if (room.Enter(2)) {
+            Progress("2 people: echo");
+            echo2 = MeasureEcho(room, {1}, plan.echoLetters, random);
+            Progress("2 people: throughput");
+            through2 = MeasureThroughput(room, {1}, plan.throughputWarmUp, plan.throughputSpan, random);
+            Progress("2 people: paste");
+            paste2 = MeasurePaste(room, {1}, plan.pasteKeys, plan.pasteQuiet, random);
+            resident2 = PeakResident(room);
+        } else {
+            roomsEntered = false;
+        }
+        Progress("2 people: leaving");
+    }
+    {
+        Progress("4 people: entering");
+        BenchRoom room(signal);
+        if (room.Enter(4)) {
+            Progress("4 people: idle");
+            idle = MeasureIdle(room, plan.idleSpan);
+            Progress("4 people: echo, one typing");
+            echo4 = MeasureEcho(room, {1}, plan.echoLetters, random);
+            Progress("4 people: echo, all typing");
+            echoAll = MeasureEcho(room, {1, 2, 3, 4}, plan.echoLetters, random);
+            Progress("4 people: throughput, all typing");
+            throughAll =
+                MeasureThroughput(room, {1, 2, 3, 4}, plan.throughputWarmUp, plan.throughputSpan, random);
+            Progress("4 people: paste, all pasting");
+            pasteAll = MeasurePaste(room, {1, 2, 3, 4}, plan.pasteKeys, plan.pasteQuiet, random);
+            resident4 = PeakResident(room);
+        } else {
+            roomsEntered = false;
+        }
+        Progress("4 people: leaving");
+    }
+
+    Progress("floors");
+    std::vector<FloorRun> doorNames, exactNames, bare;
+    {
+        support::TempDir dir = support::MakeChatDir();
+        for (int i = 0; i < plan.floorRuns; ++i) {
+            doorNames.push_back(PlatformHandshakes(dir.Path(), MailboxNaming::kAsTheDoor, plan.floorSpan));
+            exactNames.push_back(PlatformHandshakes(dir.Path(), MailboxNaming::kExact, plan.floorSpan));
+            bare.push_back(BareHandshakes(dir.Path(), plan.floorSpan));
+        }
+    }
+    const std::vector<double> ptyPath = PtyPathLatencies(plan.ptyKeys, milliseconds(2));
+
+    Progress("done");
+    table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", people2,
+              Latency(echo2.remoteMs, echo2.expected, echo2.lost, echo2.misplaced));
+    table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", people4 + " (to 3)",
+              Latency(echo4.remoteMs, echo4.expected, echo4.lost, echo4.misplaced));
+    table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", all4 + " (12 pairs)",
+              Latency(echoAll.remoteMs, echoAll.expected, echoAll.lost, echoAll.misplaced));
+    table.Row("Own echo p50 / p99 / max, key to the letter drawn on the typist's stream", people2,
+              Latency(echo2.ownMs, 0, 0, 0));
+    table.Row("Pseudo-terminal path alone p50 / p99 / max (key through two ptys and a copying thread)",
+              "no door", Latency(ptyPath, 0, 0, 0));
+    table.Row("Throughput A to B, A's queue never empty", people2, PairRates(through2));
+    table.Row("Throughput per pair, every queue never empty", all4, PairRates(throughAll));
+    table.Row("Paste: letters that arrive", "2 people, A pasting", PasteText(paste2, plan.pasteKeys));
+    table.Row("Paste: letters that arrive", "4 people, all pasting (12 pairs)",
+              PasteText(pasteAll, plan.pasteKeys));
+    table.Row(
+        "Floor: one character's handshake back to back in one process, platform calls, the door's names",
+        "tmpfs", Floor(doorNames));
+    table.Row("Floor: the same, platform calls, names exactly as on disk", "tmpfs", Floor(exactNames));
+    table.Row("Floor: the same system calls without DOS name resolution", "tmpfs", Floor(bare));
+    table.Row("Door throughput as a share of the floor", people2,
+              Share(Mean(through2.pairRates), MedianFloor(doorNames)));
+    table.Row("Door throughput as a share of the floor", all4,
+              Share(Mean(throughAll.pairRates), MedianFloor(doorNames)));
+    table.Row("Idle CPU per node, nobody typing (" +
+                  Grouped(static_cast<double>(plan.idleSpan.count()) / 1000) + " s)",
+              "4 people", IdleCpu(idle));
+    table.Row("Idle wake-ups per node", "4 people", WakeUps(idle));
+    table.Row("Peak resident size per node (VmHWM, after all traffic)", "2 people", Resident(resident2));
+    table.Row("Peak resident size per node (VmHWM, after all traffic)", "4 people", Resident(resident4));
+    table.Row(
+        "Start-up, process start to the room drawn (the caller's Enter not counted), RIPscrip query answered "
+        "at once",
+        "1 person", Start(answered));
+    if (plan.startUnanswered)
+        table.Row("Start-up, RIPscrip query never answered (a plain ANSI terminal)", "1 person",
+                  Start(unanswered));
+    table.Print();
+
+    if (!roomsEntered || !table.Missing().empty()) {
+        for (const std::string& what : table.Missing())
+            std::fprintf(stderr, "room_bench: no figure: %s\n", what.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    const bench::Plan* plan = &bench::kFull;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            plan = &bench::kShort;
+        } else {
+            std::fprintf(stderr, "usage: room_bench [--short]\n");
+            return 2;
+        }
+    }
+    return bench::Run(*plan);
+}

@@ -1,0 +1,17 @@
+// The letter menu and the choosing dialogue: the action list, and for an
+// action aimed at someone in a room of three or more, the people list.
+#pragma once
+
+#include <string_view>
+
+namespace door {
+
+enum class LetterList { Actions, People };
+// The row of the "Choose Letter" line of the ANSI letter menu for a list.
+int ChooseLetterRow(LetterList list);
+void ChooseLetter(std::string_view title, LetterList list);
+
+// The choosing dialogue of the room loop while ActionMenuRequested is set.
+void RunActionChoice();
+
+}  // namespace door

@@ -1,0 +1,11 @@
+// The window histories handed over when the people in the room change:
+// each node writes its own window's lines for every other person, and
+// rebuilds the others' windows from what they wrote for it.
+#pragma once
+
+namespace door {
+
+void WriteHistoryFiles();
+void ReadHistoryFiles();
+
+}  // namespace door

@@ -1,0 +1,127 @@
+#include "door/room/mailbox.h"
+
+#include "door/io/share_mode.h"
+#include "door/room/line_entry.h"
+#include "door/room/retry.h"
+#include "door/room/room_files.h"
+#include "door/room/room_state.h"
+#include "platform/dos_file.h"
+#include "platform/text_file.h"
+
+namespace door {
+
+namespace {
+
+bool Travels(uint8_t c) { return c == 8 || c == 13 || (c >= 32 && c <= 127) || c == 219 || c == 255; }
+
+// Between the attempts of a mailbox operation the local keyboard is served,
+// so typing stays live while another node holds the file.
+void ServeKeyboard() {
+    if (!Room.ActionMenuRequested) HandleLocalKey();
+}
+
+}  // namespace
+
+void QueueText(int slot, std::string_view text) {
+    OutQueue& q = Room.Queue[slot];
+    // A character queued when both stages are full is dropped.
+    for (char c : text) {
+        if (q.first.size() < kQueueFirstStage && q.overflow.empty())
+            q.first += c;
+        else if (q.overflow.size() < kQueueOverflow)
+            q.overflow += c;
+    }
+}
+
+void QueueChar(int slot, uint8_t ch) {
+    Room.SentFlag[slot] = true;
+    char c = static_cast<char>(ch);
+    QueueText(slot, std::string_view(&c, 1));
+}
+
+uint8_t DequeueChar(int slot) {
+    OutQueue& q = Room.Queue[slot];
+    std::string& from = !q.first.empty() ? q.first : q.overflow;
+    if (from.empty()) return 0;
+    uint8_t ch = static_cast<uint8_t>(from[0]);
+    from.erase(0, 1);
+    return ch;
+}
+
+bool QueuesHaveRoom() {
+    // Room for a key and the longest action record (CR, 0xDB, "D", the
+    // letter, a first name of 30 and its blank, CR).
+    constexpr size_t kReserve = 40;
+    for (int i = 1; i <= Room.RoomCount - 1 && i < kSlotCount; ++i) {
+        const OutQueue& q = Room.Queue[i];
+        if (q.first.size() + q.overflow.size() + kReserve > kQueueFirstStage + kQueueOverflow) return false;
+    }
+    return true;
+}
+
+MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) {
+    std::string name = MailboxFile(sender, receiver);
+    if (!FileExists(name)) return {MailboxState::Missing, 0};
+    platform::TextFile file;
+    if (!Retry(kMailboxOpenTries, [&] { return platform::TextOpen(file, name, kMailboxReadLimit); }))
+        return {MailboxState::Unreadable, 0};
+    uint8_t c = 0;
+    bool settled = Retry(
+        kMailboxReadTries,
+        [&] {
+            c = platform::TextReadChar(file);
+            return platform::TextEof(file) && Travels(c);
+        },
+        ServeKeyboard);
+    if (!settled || c == kMailboxEmpty) return {MailboxState::Empty, kMailboxEmpty};
+    return {MailboxState::Holding, c};
+}
+
+void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte) {
+    const char ch = static_cast<char>(byte);
+    Retry(
+        kMailboxPutTries,
+        [&] { return platform::DosWriteFile(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
+        ServeKeyboard);
+}
+
+void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
+    const char mark = static_cast<char>(kMailboxEmpty);
+    Retry(
+        kMailboxEmptyTries,
+        [&] { return platform::DosWriteFile(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
+        ServeKeyboard);
+}
+
+bool SendPending() {
+    bool moved = false;
+    for (int i = 1; i <= Room.RoomCount - 1; ++i) {
+        // A missing mailbox is the receiver's to create; one that holds a
+        // character is not taken yet.
+        MailboxState state = PeekMailbox(Room.MyNodeText, Room.SlotNode[i]).state;
+        if (state == MailboxState::Missing || state == MailboxState::Holding) continue;
+        uint8_t ch = DequeueChar(i);
+        if (ch == 0) continue;
+        PutMailbox(Room.MyNodeText, Room.SlotNode[i], ch);
+        moved = true;
+    }
+    return moved;
+}
+
+bool ReceivePending() {
+    bool moved = false;
+    for (int i = 1; i <= Room.RoomCount - 1; ++i) {
+        MailboxPeek peek = PeekMailbox(Room.SlotNode[i], Room.MyNodeText);
+        if (peek.state == MailboxState::Unreadable || peek.state == MailboxState::Empty) continue;
+        // A missing mailbox is created empty here, with character 0, which
+        // shows nothing; only a real character counts as traffic, so that one
+        // that can never be created (a directory of that name) does not keep
+        // the loop from idling and serving signals.
+        if (peek.byte != 0) moved = true;
+        ProcessChar(i, peek.byte, false);
+        MarkMailboxEmpty(Room.SlotNode[i], Room.MyNodeText);
+    }
+    return moved;
+}
+
+}  // namespace door

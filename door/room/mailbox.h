@@ -1,0 +1,56 @@
+// The live character exchange between nodes: one one-byte mailbox for each
+// direction between two people, and the queue of characters this node has
+// for each other person, sent one at a time whenever its mailbox is empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace door {
+
+constexpr size_t kQueueFirstStage = 250;
+constexpr size_t kQueueOverflow = 255;
+// What an empty mailbox holds.
+constexpr uint8_t kMailboxEmpty = 255;
+
+// A first-in first-out queue of characters for one other person: a first
+// stage of 250 and an overflow of 255 characters.
+struct OutQueue {
+    std::string first;
+    std::string overflow;
+};
+
+// The outgoing queue of one slot. QueueChar marks the slot as sent to since
+// the last room change; QueueText (the action record) does not.
+void QueueChar(int slot, uint8_t ch);
+void QueueText(int slot, std::string_view text);
+uint8_t DequeueChar(int slot);  // 0 when the queue is empty
+// Whether every queue toward a person in the room can take another key and
+// an action record after it. When one cannot, no key is read: the caller's
+// bytes wait in the connection, as flow control does on a terminal line,
+// and nothing is dropped.
+bool QueuesHaveRoom();
+
+enum class MailboxState {
+    Missing,     // no such file yet (byte 0)
+    Unreadable,  // it could not be opened
+    Empty,       // it holds 255, or nothing that can travel
+    Holding,     // it holds the character in byte
+};
+
+struct MailboxPeek {
+    MailboxState state = MailboxState::Missing;
+    uint8_t byte = 0;
+};
+
+MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver);
+void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte);
+void MarkMailboxEmpty(const std::string& sender, const std::string& receiver);
+
+// One sending and one receiving step for every other person.
+// Each returns whether a character moved.
+bool SendPending();
+bool ReceivePending();
+
+}  // namespace door

@@ -1,0 +1,14 @@
+// The one way the room retries an operation on a shared file: a bounded
+// number of tries, with something done after each (the mailboxes serve the
+// keyboard, so typing stays live while another node holds a file).
+#pragma once
+
+#include <functional>
+
+namespace door {
+
+// Runs attempt up to `tries` times until it succeeds, and afterEach (when
+// given) after every try; true when a try succeeded.
+bool Retry(int tries, const std::function<bool()>& attempt, const std::function<void()>& afterEach = {});
+
+}  // namespace door

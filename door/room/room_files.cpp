@@ -1,0 +1,61 @@
+#include "door/room/room_files.h"
+
+#include "door/room/room_state.h"
+#include "platform/ascii.h"
+
+namespace door {
+
+namespace {
+
+std::string InChatDir(std::string_view name) { return Room.ChatDir + std::string(name); }
+
+}  // namespace
+
+std::string PresenceFile(std::string_view node) { return InChatDir("onnow" + std::string(node) + ".DAT"); }
+
+std::string PresencePattern() { return InChatDir("onnow*.dat"); }
+
+std::string MailboxFile(std::string_view sender, std::string_view receiver) {
+    return InChatDir("FNodc" + std::string(sender) + "." + std::string(receiver));
+}
+
+std::string HistoryFile(std::string_view receiver, std::string_view sender) {
+    return InChatDir("DB" + std::string(receiver) + "." + std::string(sender));
+}
+
+std::string HistoryPattern(std::string_view receiver) {
+    return InChatDir("DB" + std::string(receiver) + ".*");
+}
+
+std::string IncomingMarker() { return InChatDir("incom.dat"); }
+
+std::string SharedPicture() { return InChatDir("WAIT.ANS"); }
+
+std::string TransferDir(std::string_view node) { return InChatDir("node" + std::string(node)); }
+
+namespace {
+
+bool StartsWith(std::string_view upperName, std::string_view prefix) {
+    return upperName.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+unsigned RoomFileChange(std::string_view fileName) {
+    std::string name = platform::AsciiUpper(fileName);
+    const std::string& me = Room.MyNodeText;
+    if (StartsWith(name, "ONNOW") && name.size() > 9 && name.substr(name.size() - 4) == ".DAT")
+        return kPresenceChange;
+    if (StartsWith(name, "FNODC")) {
+        size_t dot = name.find('.');
+        if (dot == std::string::npos) return 0;
+        std::string_view sender = std::string_view(name).substr(5, dot - 5);
+        std::string_view receiver = std::string_view(name).substr(dot + 1);
+        return sender == me || receiver == me ? unsigned{kMailboxChange} : 0u;
+    }
+    if (StartsWith(name, "DB" + me + ".")) return kHistoryChange;
+    if (name == "INCOM.DAT") return kIncomingChange;
+    return 0;
+}
+
+}  // namespace door

@@ -1,0 +1,73 @@
+// The files the nodes share, on one page. Every name lies in the chat
+// directory (ChatDir + name); node numbers are written in decimal without
+// leading zeros. Each operation on a room file is tried a fixed number of
+// times and then skipped: a room file never ends the run. The bounds stand
+// beside the files they guard.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace door {
+
+// Presence: "onnow" + node + ".DAT", one per person in the room, holding
+// "NAME on node N" and the security level, each ended by CR LF.
+std::string PresenceFile(std::string_view node);
+// Every presence file, as a directory search pattern.
+std::string PresencePattern();
+constexpr int kPresenceWriteTries = 1501;
+constexpr int kPresenceRemoveTries = 1501;
+constexpr int kPresenceReadTries = 181;
+constexpr size_t kPresenceReadLimit = 64 * 1024;  // two short lines
+
+// Mailbox: "FNodc" + sender + "." + receiver, one byte: the next character
+// from sender to receiver, or 255 when the receiver has taken it.
+std::string MailboxFile(std::string_view sender, std::string_view receiver);
+constexpr int kMailboxOpenTries = 51;
+constexpr int kMailboxReadTries = 901;
+constexpr int kMailboxPutTries = 451;
+constexpr int kMailboxEmptyTries = 41;
+constexpr size_t kMailboxReadLimit = 4096;
+
+// History: "DB" + receiver + "." + sender, the sender's presence line and
+// the lines of its own window, for the receiver to rebuild that window
+// after a change of the people in the room.
+std::string HistoryFile(std::string_view receiver, std::string_view sender);
+// Every history file for the receiver, as a directory search pattern.
+std::string HistoryPattern(std::string_view receiver);
+constexpr int kHistoryWriteTries = 201;
+constexpr int kHistoryReadTries = 501;
+constexpr size_t kHistoryReadLimit = 256 * 1024;  // a window of short lines
+
+// The incoming-caller marker "incom.dat": a node delivering files to a new
+// caller while alone in the room tells the next node that someone is coming.
+std::string IncomingMarker();
+constexpr int kIncomingWriteTries = 201;
+constexpr int kIncomingRemoveTries = 201;
+
+// The shared picture "WAIT.ANS": the picture of the last picture action,
+// for the other person of a room of two.
+std::string SharedPicture();
+constexpr int kSharedPictureWriteTries = 801;
+
+// The transfer directory "node" + node, where a node stages a file for its
+// caller's terminal.
+std::string TransferDir(std::string_view node);
+
+// What a change of a file in the chat directory means to this node: its
+// presence files, its own mailboxes (either way), its history files, the
+// incoming marker; 0 for anything else (two other people's mailboxes).
+enum RoomChange : unsigned {
+    kPresenceChange = 1,
+    kMailboxChange = 2,
+    kHistoryChange = 4,
+    kIncomingChange = 8,
+};
+unsigned RoomFileChange(std::string_view fileName);
+
+// Files of the door's own directory the room reads, with their bounds.
+inline constexpr const char* kActionsFile = "actions.dat";
+constexpr int kActionsOpenTries = 801;
+constexpr int kPictureOpenTries = 801;  // an action's picture file
+
+}  // namespace door

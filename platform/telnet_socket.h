@@ -1,0 +1,51 @@
+// A caller's telnet connection on a socket the BBS handed over (an inherited
+// descriptor): libtelnet does the protocol. The door's side negotiates
+// binary, echo and suppress-go-ahead; every 0xFF sent goes out doubled;
+// telnet commands are taken out of what arrives, a CR NUL or CR LF arrives
+// as one CR, and the peer closing the socket is the carrier dropping.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct TelnetState;  // the libtelnet tracker and the negotiated options
+
+struct TelnetSocket {
+    int fd = -1;         // not ours: the BBS owns it, so it is never closed here
+    bool ended = false;  // the peer closed, or the socket failed
+    std::string rx;      // data bytes received, not yet taken
+    size_t rxPos = 0;
+    std::string tx;  // bytes for the socket (already escaped), not yet sent
+    std::shared_ptr<TelnetState> state;
+};
+
+// Whether fd is a connected stream socket, which a telnet caller's handle must be.
+bool TelnetHandleUsable(int fd);
+
+// Takes a connected stream socket and sends the door's option requests;
+// false (and nothing sent) when fd is not one.
+bool TelnetAttach(TelnetSocket& t, int fd);
+
+// Sends one data byte, waiting while the socket cannot take it. False once
+// the peer has closed.
+bool TelnetWriteByte(TelnetSocket& t, uint8_t byte);
+
+bool TelnetByteWaiting(TelnetSocket& t);
+uint8_t TelnetReadByte(TelnetSocket& t);  // 0 when nothing is waiting
+
+// The peer is still there (bytes it sent before closing are still delivered first).
+bool TelnetCarrier(TelnetSocket& t);
+
+// Waits until everything is sent and taken by the network, at most timeoutMs.
+void TelnetDrain(TelnetSocket& t, int timeoutMs);
+void TelnetPurgeOutput(TelnetSocket& t);
+void TelnetPurgeInput(TelnetSocket& t);
+
+// Lets the socket go without closing it; the negotiated state is kept, so
+// attaching again later (after an outside program) needs no new negotiation.
+void TelnetRelease(TelnetSocket& t);
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The setup utility's settings: one text per control-file keyword, as the
+// sysop sees and edits them. Values typed in the line editor carry trailing
+// blanks; everything that shows or writes a value takes them off first.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace setup {
+
+enum class Field {
+    SysopFirst,
+    SysopLast,
+    BbsName,
+    PauseCode,
+    Mono,  // "Y" or "N"
+    BbsType,
+    ComPort,
+    Fossil,   // "Y" or "N"
+    XFossil,  // "Y" or "N"
+    LockBaud,
+    Port1,
+    Port2,
+    Port3,
+    Port4,
+    MaxTime,
+    Status,  // "Y" when the status line is on
+    StatFore,
+    StatBack,
+    Color1,  // "Y" or "N"
+    Bulletin,
+    BullAnsi,
+    BullErip,
+    RamDrive,  // the EXTRA value
+    SysSec,
+    Count
+};
+
+constexpr size_t kFieldCount = static_cast<size_t>(Field::Count);
+
+// Texts are at most this long, as DOS strings are.
+constexpr size_t kMaxFieldText = 255;
+
+struct SetupFields {
+    std::array<std::string, kFieldCount> text;
+
+    std::string& operator[](Field f) { return text[static_cast<size_t>(f)]; }
+    const std::string& operator[](Field f) const { return text[static_cast<size_t>(f)]; }
+};
+
+// The text without its trailing blanks.
+std::string TrimRight(std::string_view text);
+
+// The field's text without trailing blanks.
+inline std::string Value(const SetupFields& f, Field field) { return TrimRight(f[field]); }
+
+// True when the field is exactly "Y" (trailing blanks aside).
+inline bool IsYes(const SetupFields& f, Field field) { return Value(f, field) == "Y"; }
+
+// ASCII letters in upper case, other bytes unchanged.
+std::string UpperAscii(std::string_view text);
+
+}  // namespace setup

@@ -1,0 +1,252 @@
+#include "setup/menu_items.h"
+
+#include "setup/number_text.h"
+#include "setup/screen_draw.h"
+
+namespace setup {
+
+namespace {
+
+constexpr LineStep kNoLine{};
+constexpr AskStep kNoAsk{};
+
+// Left-hand values end before the right-hand labels (column 37), right-hand
+// values at the end of the row, or before item 9's label on row 8.
+constexpr int kLeftLast = 36;
+constexpr int kRightLast = 80;
+
+constexpr MenuItem kItems[] = {
+    {1,
+     Field::SysopFirst,
+     18,
+     5,
+     kLeftLast,
+     {2, 17, 5},
+     Shown::Text,
+     Editor::Line,
+     {"Enter the sysop's first name!", kWhite, kBlue, 15, 1, Check::NotEmpty, false},
+     kNoAsk},
+    {2,
+     Field::SysopLast,
+     56,
+     5,
+     kRightLast,
+     {37, 55, 5},
+     Shown::Text,
+     Editor::Line,
+     {"Enter the sysop's Last name !", kWhite, kBlue, 15, 2, Check::NotEmpty, false},
+     kNoAsk},
+    {3,
+     Field::BbsName,
+     18,
+     6,
+     kLeftLast,
+     {2, 17, 6},
+     Shown::Text,
+     Editor::Line,
+     {"Type the BBS Name! ", kYellow, kRed, 25, 3, Check::NotEmpty, false},
+     kNoAsk},
+    {4,
+     Field::PauseCode,
+     56,
+     6,
+     kRightLast,
+     {37, 55, 6},
+     Shown::Text,
+     Editor::Line,
+     {"Bulletin pause code here! SPACE=NONE", kYellow, kMagenta, 25, 6, Check::NotEmpty, false},
+     kNoAsk},
+    {5,
+     Field::Mono,
+     18,
+     7,
+     kLeftLast,
+     {2, 17, 7},
+     Shown::Mono,
+     Editor::YesNo,
+     kNoLine,
+     {{"Is this system running ", "with Color ANSI?", "Yes for color, no for mono"}, 0, YesNoRule::Inverse}},
+    {6, Field::BbsType, 56, 7, kRightLast, {37, 55, 7}, Shown::TypeName, Editor::BbsGrid, kNoLine, kNoAsk},
+    {7,
+     Field::ComPort,
+     18,
+     8,
+     kLeftLast,
+     {2, 17, 8},
+     Shown::ComPort,
+     Editor::Line,
+     {"COMPORT 0 for DROP File", kYellow, kBrown, 3, 18, Check::Number, true},
+     kNoAsk},
+    {8,
+     Field::Fossil,
+     56,
+     8,
+     61,
+     {37, 55, 8},
+     Shown::YesNo,
+     Editor::YesNo,
+     kNoLine,
+     {{"Do you use a FOSSIL", "Driver on your system?", "i.e. BNU or 00X"}, 21, YesNoRule::Fossil}},
+    {9,
+     Field::SysSec,
+     74,
+     8,
+     kRightLast,
+     {62, 73, 8},
+     Shown::Text,
+     Editor::Line,
+     {"Sysop Security Level?", kWhite, kRed, 3, 14, Check::Number, false},
+     kNoAsk},
+    {10,
+     Field::LockBaud,
+     18,
+     9,
+     kLeftLast,
+     {2, 17, 9},
+     Shown::Text,
+     Editor::LockedBaud,
+     {"Type your locked baud (no commas)", kYellow, kBrown, 7, 10, Check::NotEmpty, false},
+     {{"Are you using a locked port?", "Locked port work better at", "high speeds."}, 24, YesNoRule::Answer}},
+    {11,
+     Field::XFossil,
+     56,
+     9,
+     kRightLast,
+     {37, 55, 9},
+     Shown::YesNo,
+     Editor::YesNo,
+     kNoLine,
+     {{"Do you use an extended", "XFOSSIL at 57600 or", "higher?"}, 22, YesNoRule::XFossil}},
+    {12,
+     Field::Port1,
+     18,
+     10,
+     kLeftLast,
+     {2, 17, 10},
+     Shown::Port,
+     Editor::Line,
+     {"(PORT#1) HEX and IRQ (0 Default)", kYellow, kMagenta, 7, 9, Check::NotEmpty, true},
+     kNoAsk},
+    {13,
+     Field::Port2,
+     56,
+     10,
+     kRightLast,
+     {37, 55, 10},
+     Shown::Port,
+     Editor::Line,
+     {"(PORT#2) HEX and IRQ (0 Default)", kYellow, kMagenta, 7, 9, Check::NotEmpty, true},
+     kNoAsk},
+    {14,
+     Field::Port3,
+     18,
+     11,
+     kLeftLast,
+     {2, 17, 11},
+     Shown::Port,
+     Editor::Line,
+     {"(PORT#3) HEX and IRQ (0 Default)", kYellow, kMagenta, 7, 9, Check::NotEmpty, true},
+     kNoAsk},
+    {15,
+     Field::Port4,
+     56,
+     11,
+     kRightLast,
+     {37, 55, 11},
+     Shown::Port,
+     Editor::Line,
+     {"(PORT#4) HEX and IRQ (0 Default)", kYellow, kMagenta, 7, 9, Check::NotEmpty, true},
+     kNoAsk},
+    {16,
+     Field::MaxTime,
+     18,
+     12,
+     kLeftLast,
+     {2, 17, 12},
+     Shown::MaxTime,
+     Editor::Line,
+     {"Max time in door, \"0\" if in drop file.", kYellow, kMagenta, 3, 11, Check::NotEmpty, true},
+     kNoAsk},
+    {17,
+     Field::Status,
+     56,
+     12,
+     kRightLast,
+     {37, 55, 12},
+     Shown::OnOff,
+     Editor::YesNo,
+     kNoLine,
+     {{"Would you like the status bar", "on the bottom of your ", "local screen?"}, 25, YesNoRule::Answer}},
+    {18,
+     Field::StatFore,
+     18,
+     13,
+     kLeftLast,
+     {2, 17, 13},
+     Shown::StatusFore,
+     Editor::Line,
+     {"Status Forground Color?", kYellow, kBrown, 3, 12, Check::Number, false},
+     kNoAsk},
+    {19,
+     Field::StatBack,
+     56,
+     13,
+     kRightLast,
+     {37, 55, 13},
+     Shown::StatusBack,
+     Editor::Line,
+     {"Status BackGround Color?", kYellow, kBrown, 3, 13, Check::Number, false},
+     kNoAsk},
+    {20,
+     Field::Color1,
+     18,
+     14,
+     kLeftLast,
+     {2, 17, 14},
+     Shown::OnOff,
+     Editor::YesNo,
+     kNoLine,
+     {{"Set color detect for 1. Tells", "the door to look for a 1", "in the drop file for ANSI on."},
+      20,
+      YesNoRule::Answer}},
+    {22,
+     Field::RamDrive,
+     16,
+     15,
+     kRightLast,
+     {1, 20, 15},
+     Shown::Text,
+     Editor::Line,
+     {"RAM DRIVE REQUIRED FOR CHAT TO WORK!", kWhite, kCyan, 30, 15, Check::Any, false},
+     kNoAsk},
+};
+
+}  // namespace
+
+const AskStep kDefaultPortsQuestion = {
+    {"Do you use the default", "com ports on your system?", "i.e. COM1 on IRQ4 "}, 23, YesNoRule::Answer};
+
+std::span<const MenuItem> MenuItems() { return kItems; }
+
+const MenuItem* FindMenuItem(int number) {
+    for (const MenuItem& item : kItems)
+        if (item.number == number) return &item;
+    return nullptr;
+}
+
+const MenuItem* MenuItemAt(int col, int row) {
+    for (const MenuItem& item : kItems)
+        if (item.click.Holds(col, row)) return &item;
+    return nullptr;
+}
+
+bool PassesCheck(Check check, std::string_view text) {
+    switch (check) {
+    case Check::Any: return true;
+    case Check::NotEmpty: return !text.empty();
+    case Check::Number: return IsNumberText(text);
+    }
+    return false;
+}
+
+}  // namespace setup

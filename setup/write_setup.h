@@ -1,0 +1,28 @@
+// Writing the control file: the lines of the control-line table
+// (control_lines.h) in its order, each with its condition, whatever the
+// order of the file that was read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "setup/fields.h"
+
+namespace setup {
+
+// A BBS name field without "BBS" becomes the name without trailing blanks
+// followed by " BBS"; the door lists the board by that name.
+void AddBbsWord(SetupFields& fields);
+
+// True when a path field is worth an EXTRA or bulletin line: it names a
+// DOS drive (holds ":") or is an absolute Linux path (starts with "/").
+bool IsFullPath(std::string_view value);
+
+// The file's bytes, every line ending in CR LF (AddBbsWord is applied to a copy).
+std::string SetupFileText(const SetupFields& fields);
+
+// AddBbsWord, then replaces the named file with the text, atomically: when
+// it fails the old file stays as it was. False when it failed.
+bool WriteSetupFile(std::string_view name, SetupFields& fields);
+
+}  // namespace setup
