@@ -1,11 +1,10 @@
 #include "door/room/mailbox.h"
 
-#include "door/io/share_mode.h"
 #include "door/room/line_entry.h"
 #include "door/room/retry.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
-#include "platform/dos_file.h"
 #include "platform/text_file.h"
 
 namespace door {
@@ -61,9 +60,9 @@ bool QueuesHaveRoom() {
 
 MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) {
     std::string name = MailboxFile(sender, receiver);
-    if (!FileExists(name)) return {MailboxState::Missing, 0};
+    if (!RoomFileExists(name)) return {MailboxState::Missing, 0};
     platform::TextFile file;
-    if (!Retry(kMailboxOpenTries, [&] { return platform::TextOpen(file, name, kMailboxReadLimit); }))
+    if (!Retry(kMailboxOpenTries, [&] { return RoomFileText(name, kMailboxReadLimit, file); }))
         return {MailboxState::Unreadable, 0};
     uint8_t c = 0;
     bool settled = Retry(
@@ -81,7 +80,7 @@ void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t 
     const char ch = static_cast<char>(byte);
     Retry(
         kMailboxPutTries,
-        [&] { return platform::DosWriteFile(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
+        [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
         ServeKeyboard);
 }
 
@@ -89,7 +88,7 @@ void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
     const char mark = static_cast<char>(kMailboxEmpty);
     Retry(
         kMailboxEmptyTries,
-        [&] { return platform::DosWriteFile(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
+        [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
         ServeKeyboard);
 }
 
