@@ -110,6 +110,7 @@ void ScanRoom() {
         Room.SlotNode[i + 1] = nodes[i];
     }
     if (Room.ScanCount != previous) {
+        Room.PeopleChanged = true;
         ChatWindow& own = Room.Window[OwnWindow()];
         for (int l = 0; l < kWindowTextLines; ++l) {
             if (l < Room.WindowLines) {
@@ -159,7 +160,7 @@ void KeepPresence() {
     }
     if (cannotWriteSaid) return;
     cannotWriteSaid = true;
-    LocalNotice("The chat directory " + Room.ChatDir + " cannot be written: the others cannot see " +
+    LocalNotice("Cannot write the chat directory " + Room.ChatDir + " - the others cannot see " +
                 Door.FirstName + ".");
 }
 
@@ -168,7 +169,8 @@ void RoomChangeCheck() {
         KeepPresence();
         ScanRoom();
     }
-    if (Room.ScanCount == Room.ShownCount) return;
+    if (Room.ScanCount == Room.ShownCount && !Room.PeopleChanged) return;
+    Room.PeopleChanged = false;
     Room.IncomingShown = false;
     if (Room.RipMode && Door.RipVersion == '2') {
         platform::Screen& screen = platform::LocalScreen();
@@ -184,8 +186,10 @@ void RoomChangeCheck() {
     int16_t from = Room.ShownCount, to = Room.ScanCount;
     if (to > from)
         for (int n = from + 1; n <= to; ++n) ChangeLayout(n);
-    else
+    else if (to < from)
         for (int n = from - 1; n >= to; --n) ChangeLayout(n);
+    else
+        ChangeLayout(to);  // as many as drawn, but others: labelled anew
     Room.ShownCount = Room.ScanCount;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!Room.SentFlag[slot]) continue;

@@ -26,7 +26,8 @@ void LocalNotice(std::string_view text) {
     const uint8_t attr = local.attr;
     platform::ScreenGotoXY(local, 3, 24);
     local.attr = static_cast<uint8_t>(kWhite | kRed << 4);
-    LocalWrite(text);
+    // Within the row: a longer text would wrap and scroll the room away.
+    LocalWrite(text.substr(0, platform::kScreenCols - 3));
     platform::ScreenClearToEol(local);
     local.attr = attr;
     platform::ScreenGotoXY(local, col, row);
