@@ -28,7 +28,7 @@ namespace {
 
 constexpr char kSecret[] = "secret content that must stay as it is\n";
 
-class RoomFiles : public testing::Test {
+class SharedRoomFiles : public testing::Test {
 protected:
     std::string Dir() const { return chat.PathWithSlash(); }
     // A file outside the chat directory that an attacker points links at.
@@ -41,7 +41,7 @@ protected:
     support::TempDir outside = support::MakeChatDir();
 };
 
-TEST_F(RoomFiles, OnlyASingleFileNameIsARoomFileName) {
+TEST_F(SharedRoomFiles, OnlyASingleFileNameIsARoomFileName) {
     struct Case {
         std::string leaf;
         bool ok;
@@ -75,7 +75,7 @@ TEST_F(RoomFiles, OnlyASingleFileNameIsARoomFileName) {
     EXPECT_TRUE(chat.List().empty());
 }
 
-TEST_F(RoomFiles, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
+TEST_F(SharedRoomFiles, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
     ASSERT_TRUE(platform::RoomWrite(Dir(), "onnow1.dat", "A on node 1\r\n"));
     EXPECT_EQ(chat.List(), std::vector<std::string>{"ONNOW1.DAT"});
     EXPECT_TRUE(platform::RoomFileExists(Dir(), "Onnow1.Dat"));
@@ -88,7 +88,7 @@ TEST_F(RoomFiles, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
 // The old temporary names were the target's name, the process id and a
 // counter, and the start-up probe's the process id: links planted at all of
 // them are never written through.
-TEST_F(RoomFiles, WritesNeverGoThroughLinksPlantedAtPredictableNames) {
+TEST_F(SharedRoomFiles, WritesNeverGoThroughLinksPlantedAtPredictableNames) {
     const std::string pid = std::to_string(::getpid());
     Plant(".parlour-probe." + pid);
     for (const char* leaf : {"FNODC1.2", "ONNOW1.DAT", "WAIT.ANS"})
@@ -109,7 +109,7 @@ TEST_F(RoomFiles, WritesNeverGoThroughLinksPlantedAtPredictableNames) {
     EXPECT_EQ(chat.List().size(), 3u + 1u + 150u);
 }
 
-TEST_F(RoomFiles, ALinkUnderARoomFileNameIsReplacedNeverFollowed) {
+TEST_F(SharedRoomFiles, ALinkUnderARoomFileNameIsReplacedNeverFollowed) {
     Plant("FNODC1.2");
     EXPECT_FALSE(platform::RoomRead(Dir(), "FNodc1.2", 4096)) << "read through a link";
     EXPECT_FALSE(platform::RoomFileExists(Dir(), "FNodc1.2"));
@@ -120,14 +120,14 @@ TEST_F(RoomFiles, ALinkUnderARoomFileNameIsReplacedNeverFollowed) {
     EXPECT_EQ(platform::RoomRead(Dir(), "FNodc1.2", 4096).value_or(""), "\xff");
 }
 
-TEST_F(RoomFiles, AHardLinkToAnotherFileIsNotRead) {
+TEST_F(SharedRoomFiles, AHardLinkToAnotherFileIsNotRead) {
     // Both on /dev/shm: a hard link is possible.
     fs::create_hard_link(Outside(), chat.PathOf("ONNOW5.DAT"));
     EXPECT_FALSE(platform::RoomRead(Dir(), "ONNOW5.DAT", 4096));
     EXPECT_EQ(platform::AliveTest(Dir(), "ONNOW5.DAT").state, platform::AliveState::kMissing);
 }
 
-TEST_F(RoomFiles, AFifoNeitherBlocksNorIsRead) {
+TEST_F(SharedRoomFiles, AFifoNeitherBlocksNorIsRead) {
     ASSERT_EQ(::mkfifo(chat.PathOf("FNODC2.1").c_str(), 0666), 0);
     auto read = std::async(std::launch::async, [&] {
         bool got = platform::RoomRead(Dir(), "FNodc2.1", 4096).has_value();
@@ -147,12 +147,12 @@ TEST_F(RoomFiles, AFifoNeitherBlocksNorIsRead) {
     EXPECT_TRUE(platform::RoomList(Dir(), "FNodc*.*").empty());
 }
 
-TEST_F(RoomFiles, ReadsStopAtTheirBound) {
+TEST_F(SharedRoomFiles, ReadsStopAtTheirBound) {
     chat.WriteFile("DB1.2", std::string(1 << 20, 'x'));
     EXPECT_EQ(platform::RoomRead(Dir(), "DB1.2", 1000).value_or("").size(), 1000u);
 }
 
-TEST_F(RoomFiles, ADirectoryUnderTheNameFailsWithoutTouchingTheDirectory) {
+TEST_F(SharedRoomFiles, ADirectoryUnderTheNameFailsWithoutTouchingTheDirectory) {
     fs::create_directory(chat.PathOf("FNODC1.2"));
     // Nothing created and deleted again: the directory is not even modified,
     // so nodes waiting for a change in it are not woken.
@@ -169,7 +169,7 @@ TEST_F(RoomFiles, ADirectoryUnderTheNameFailsWithoutTouchingTheDirectory) {
     EXPECT_FALSE(platform::RoomRead(Dir(), "FNodc1.2", 10));
 }
 
-TEST_F(RoomFiles, ListingsHoldOnlyRegularFilesOfTheirOwnName) {
+TEST_F(SharedRoomFiles, ListingsHoldOnlyRegularFilesOfTheirOwnName) {
     chat.WriteFile("ONNOW1.DAT", "x");
     Plant("ONNOW2.DAT");
     fs::create_directory(chat.PathOf("ONNOW3.DAT"));
@@ -180,7 +180,7 @@ TEST_F(RoomFiles, ListingsHoldOnlyRegularFilesOfTheirOwnName) {
 
 // ---- The lock that marks a node as alive ----
 
-TEST_F(RoomFiles, AHeldFileIsSeenHeldUntilReleased) {
+TEST_F(SharedRoomFiles, AHeldFileIsSeenHeldUntilReleased) {
     platform::AliveHold hold;
     ASSERT_TRUE(platform::AliveWrite(Dir(), "onnow1.dat", "A on node 1\r\n50\r\n", hold));
     EXPECT_EQ(platform::RoomRead(Dir(), "ONNOW1.DAT", 100).value_or(""), "A on node 1\r\n50\r\n");
@@ -196,7 +196,7 @@ TEST_F(RoomFiles, AHeldFileIsSeenHeldUntilReleased) {
     EXPECT_TRUE(chat.List().empty());
 }
 
-TEST_F(RoomFiles, AProcessKilledWithSigkillHoldsNothing) {
+TEST_F(SharedRoomFiles, AProcessKilledWithSigkillHoldsNothing) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
@@ -222,7 +222,7 @@ TEST_F(RoomFiles, AProcessKilledWithSigkillHoldsNothing) {
 
 // A rewritten file is locked before it is in place: a node watching it
 // never sees it unheld.
-TEST_F(RoomFiles, ARewrittenHeldFileIsNeverSeenUnheld) {
+TEST_F(SharedRoomFiles, ARewrittenHeldFileIsNeverSeenUnheld) {
     platform::AliveHold hold;
     ASSERT_TRUE(platform::AliveWrite(Dir(), "ONNOW1.DAT", "first\r\n", hold));
     std::atomic<bool> stop{false};
@@ -242,7 +242,7 @@ TEST_F(RoomFiles, ARewrittenHeldFileIsNeverSeenUnheld) {
     EXPECT_EQ(chat.List(), std::vector<std::string>{"ONNOW1.DAT"});
 }
 
-TEST_F(RoomFiles, AHoldKnowsWhenItsFileIsGoneOrReplaced) {
+TEST_F(SharedRoomFiles, AHoldKnowsWhenItsFileIsGoneOrReplaced) {
     platform::AliveHold hold;
     ASSERT_TRUE(platform::AliveWrite(Dir(), "ONNOW1.DAT", "A\r\n", hold));
     ASSERT_TRUE(platform::AliveInPlace(Dir(), "onnow1.dat", hold));
@@ -260,7 +260,7 @@ TEST_F(RoomFiles, AHoldKnowsWhenItsFileIsGoneOrReplaced) {
     EXPECT_EQ(platform::AliveTest(Dir(), "ONNOW1.DAT").state, platform::AliveState::kMissing);
 }
 
-TEST_F(RoomFiles, ALinkUnderAPresenceNameIsNeitherHeldNorDeletedThrough) {
+TEST_F(SharedRoomFiles, ALinkUnderAPresenceNameIsNeitherHeldNorDeletedThrough) {
     Plant("ONNOW3.DAT");
     EXPECT_EQ(platform::AliveTest(Dir(), "ONNOW3.DAT").state, platform::AliveState::kMissing);
     platform::AliveHold hold;
