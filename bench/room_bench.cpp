@@ -5,10 +5,12 @@
 //
 //   room_bench           the full run (about six minutes)
 //   room_bench --short   a few seconds of each measurement, to show that all work
+//   room_bench --busy N  only four people all typing for N seconds, to profile a node under load
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -269,6 +271,26 @@ int Run(const Plan& plan) {
         Progress("4 people: leaving");
     }
 
+    // Two machines sharing the directory, as over NFS: node 1 reaches it
+    // through a FUSE mount, whose change events never see node 2's writes.
+    EchoFigures echoMount;
+    bool mountTried = false;
+    if (std::system("command -v bindfs >/dev/null 2>&1") == 0) {
+        Progress("2 people, one on a FUSE mount: echo");
+        BenchRoom room(signal);
+        support::TempDir mount("/tmp/parlour-bench-mount-XXXXXX");
+        std::string command = "bindfs " + room.ChatDir().Path() + " " + mount.Path() + " 2>/dev/null";
+        if (std::system(command.c_str()) == 0) {
+            mountTried = true;
+            if (room.Enter(2, mount.PathWithSlash())) {
+                echoMount = MeasureEcho(room, {1, 2}, std::max<size_t>(plan.echoLetters / 4, 25), random);
+            } else
+                roomsEntered = false;
+            room.Callers().clear();
+            std::system(("umount " + mount.Path() + " 2>/dev/null").c_str());
+        }
+    }
+
     Progress("floors");
     std::vector<FloorRun> doorNames, exactNames, bare;
     {
@@ -288,6 +310,10 @@ int Run(const Plan& plan) {
               Latency(echo4.remoteMs, echo4.expected, echo4.lost, echo4.misplaced));
     table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", all4 + " (12 pairs)",
               Latency(echoAll.remoteMs, echoAll.expected, echoAll.lost, echoAll.misplaced));
+    if (mountTried)
+        table.Row("Echo p50 / p99 / max, both ways, one node through a FUSE mount (polled as NFS is)",
+                  "2 people, both typing",
+                  Latency(echoMount.remoteMs, echoMount.expected, echoMount.lost, echoMount.misplaced));
     table.Row("Own echo p50 / p99 / max, key to the letter drawn on the typist's stream", people2,
               Latency(echo2.ownMs, 0, 0, 0));
     table.Row("Pseudo-terminal path alone p50 / p99 / max (key through two ptys and a copying thread)",
@@ -329,11 +355,28 @@ int Run(const Plan& plan) {
     return 0;
 }
 
+// Four people all typing with full queues for a while, and their rate: a
+// room to attach a profiler to.
+int RunBusy(int seconds) {
+    std::mt19937 random(20261224);
+    TrafficSignal signal;
+    BenchRoom room(signal);
+    if (!room.Enter(4)) return 1;
+    for (int node = 1; node <= 4; ++node)
+        std::fprintf(stderr, "room_bench: node %d is pid %d\n", node,
+                     static_cast<int>(room.Caller(node).Pid()));
+    ThroughputFigures figures =
+        MeasureThroughput(room, {1, 2, 3, 4}, milliseconds(1000), milliseconds(seconds * 1000), random);
+    std::printf("4 people, all typing: %s\n", PairRates(figures).value_or("no figure").c_str());
+    return 0;
+}
+
 }  // namespace
 
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--busy") == 0) return bench::RunBusy(std::atoi(argv[2]));
     const bench::Plan* plan = &bench::kFull;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0) {

@@ -14,6 +14,7 @@ namespace {
 using std::chrono::duration;
 
 constexpr milliseconds kEnterBound{30000};
+constexpr milliseconds kMarkBound{3000};
 constexpr milliseconds kDrainBound{30000};
 constexpr milliseconds kPasteBound{300000};
 constexpr milliseconds kWriteBound{60000};
@@ -64,9 +65,11 @@ support::CallerSpec BenchCaller(int node) {
     return caller;
 }
 
-bool BenchRoom::Enter(int people) {
+bool BenchRoom::Enter(int people, const std::string& firstNodeDir) {
     for (int node = 1; node <= people; ++node) {
-        callers_.push_back(std::make_unique<TimedCaller>(chat_, BenchCaller(node), signal_));
+        std::vector<std::string> extra;
+        if (node == 1 && !firstNodeDir.empty()) extra.push_back("EXTRA " + firstNodeDir);
+        callers_.push_back(std::make_unique<TimedCaller>(chat_, BenchCaller(node), signal_, true, extra));
         if (!callers_.back()->EnterRoom(kEnterBound)) {
             std::fprintf(stderr, "node %d did not enter the room\n%s", node, callers_.back()->Dump().c_str());
             return false;
@@ -80,17 +83,23 @@ bool BenchRoom::Enter(int people) {
         const std::string& letters = Letters(node);
         std::string mark;
         for (int i = 0; i < 3; ++i) mark += letters.substr(letters.size() - 2);
-        typist->WriteAll(mark + "\r", kEnterBound);
-        const bool drawn = signal_.WaitFor(
-            [&] {
-                for (auto& viewer : callers_) {
-                    std::string seen;
-                    for (const Arrival& a : viewer->Arrivals(node)) seen += a.ch;
-                    if (seen.find(mark) == std::string::npos) return false;
-                }
-                return true;
-            },
-            kEnterBound);
+        // A node that has not yet seen someone arrive sends them nothing of
+        // what is typed meanwhile (a node on a polled directory sees late):
+        // the mark is typed again until everybody has drawn it.
+        bool drawn = false;
+        for (auto until = Clock::now() + kEnterBound; !drawn && Clock::now() < until;) {
+            typist->WriteAll(mark + "\r", kEnterBound);
+            drawn = signal_.WaitFor(
+                [&] {
+                    for (auto& viewer : callers_) {
+                        std::string seen;
+                        for (const Arrival& a : viewer->Arrivals(node)) seen += a.ch;
+                        if (seen.find(mark) == std::string::npos) return false;
+                    }
+                    return true;
+                },
+                kMarkBound);
+        }
         if (!drawn) {
             std::fprintf(stderr, "the letter of node %d was not drawn everywhere\n%s", node, Dump().c_str());
             return false;

@@ -21,7 +21,9 @@ public:
     // Brings the people in one by one, then has each type a mark that
     // everybody must draw: every node's room change is over by then, and
     // the letter counts start afresh.
-    bool Enter(int people);
+    // With firstNodeDir node 1 reaches the chat directory by that name (a
+    // mount of it) instead.
+    bool Enter(int people, const std::string& firstNodeDir = "");
     std::vector<std::unique_ptr<TimedCaller>>& Callers() { return callers_; }
     TimedCaller& Caller(int node) { return *callers_[static_cast<size_t>(node - 1)]; }
     TrafficSignal& Signal() { return signal_; }

@@ -37,7 +37,7 @@ bool TrafficSignal::WaitFor(const std::function<bool()>& condition, Clock::durat
 }
 
 TimedCaller::TimedCaller(const support::TempDir& chat, support::CallerSpec caller, TrafficSignal& signal,
-                         bool answerRip)
+                         bool answerRip, std::vector<std::string> extraControl)
     : chat_(chat), caller_(std::move(caller)), signal_(signal), answerRip_(answerRip) {
     std::string first = caller_.name.substr(0, caller_.name.find(' '));
     for (char& c : first)
@@ -54,7 +54,7 @@ TimedCaller::TimedCaller(const support::TempDir& chat, support::CallerSpec calle
         std::lock_guard lock(mutex_);
         marks_.started = Clock::now();
     }
-    node_ = std::make_unique<support::ChatNode>(chat, caller_, std::vector<std::string>{}, options);
+    node_ = std::make_unique<support::ChatNode>(chat, caller_, std::move(extraControl), options);
 }
 
 TimedCaller::~TimedCaller() {

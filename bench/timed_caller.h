@@ -63,7 +63,7 @@ public:
     // Starts the door for the caller; answerRip answers each RIPscrip query
     // at once, as a terminal would that is not RIPscrip and ends the wait.
     TimedCaller(const support::TempDir& chat, support::CallerSpec caller, TrafficSignal& signal,
-                bool answerRip = true);
+                bool answerRip = true, std::vector<std::string> extraControl = {});
     ~TimedCaller();
     TimedCaller(const TimedCaller&) = delete;
     TimedCaller& operator=(const TimedCaller&) = delete;

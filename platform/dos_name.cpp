@@ -79,16 +79,22 @@ std::unordered_map<std::string, std::string>& DirectoryCache() {
 
 constexpr size_t kDirectoryCacheMax = 64;
 
-// The directory resolved for the key, when it still is one.
-std::optional<std::string> KnownDirectory(const std::string& key) {
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The directory resolved for the key; with check, only when it still is one.
+std::optional<std::string> KnownDirectory(const std::string& key, bool check) {
     auto& cache = DirectoryCache();
     auto it = cache.find(key);
     if (it == cache.end()) return std::nullopt;
-    struct stat st;
-    if (::stat(it->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return it->second;
+    if (!check || IsDirectory(it->second)) return it->second;
     cache.erase(it);
     return std::nullopt;
 }
+
+void ForgetDirectory(const std::string& key) { DirectoryCache().erase(key); }
 
 void RememberDirectory(const std::string& key, const std::string& path) {
     auto& cache = DirectoryCache();
@@ -144,17 +150,31 @@ DosPath DosResolve(std::string_view dosName) {
     // The directory a name lies in is resolved once and kept while it
     // stands: the chat directory is written as "/DEV/SHM/..." and every
     // room file operation would otherwise list "/", "/dev" and "/dev/shm".
-    std::string parentKey;
+    std::string parentKey, wholeKey;
     size_t first = 0;
+    if (!parts.empty() && (absolute || !base.empty())) {
+        // A directory named itself (the chat directory) is kept the same way.
+        wholeKey = base + (absolute ? "/" : "");
+        for (const std::string& component : parts) wholeKey += component + "/";
+        if (std::optional<std::string> known = KnownDirectory(wholeKey, true)) {
+            result.ok = result.exists = true;
+            result.path = *known;
+            return result;
+        }
+    }
     if (parts.size() > 1 && (absolute || !base.empty())) {
         parentKey = base + (absolute ? "/" : "");
         for (size_t i = 0; i + 1 < parts.size(); ++i) parentKey += parts[i] + "/";
-        if (std::optional<std::string> known = KnownDirectory(parentKey)) {
+        // Not looked at here: a file found in it proves it is still there,
+        // and a file not found has it looked at below.
+        if (std::optional<std::string> known = KnownDirectory(parentKey, false)) {
             path = *known;
             first = parts.size() - 1;
         }
     }
+    const std::string parentPath = path;
     bool allExist = true;
+    bool lastFound = false;  // the last component was found in its directory just now
     for (size_t index = first; index < parts.size(); ++index) {
         const std::string& component = parts[index];
         if (index + 1 == parts.size() && index > first && allExist && !parentKey.empty())
@@ -166,6 +186,7 @@ DosPath DosResolve(std::string_view dosName) {
             std::string found;
             if (FindComponent(path, component, found)) {
                 use = found;
+                lastFound = index + 1 == parts.size();
             } else {
                 allExist = false;
                 use = AsciiUpper(component);
@@ -180,10 +201,19 @@ DosPath DosResolve(std::string_view dosName) {
         else
             path += "/" + use;
     }
+    if (first > 0 && !allExist && !IsDirectory(parentPath)) {
+        // The kept directory is gone (removed, or made anew): resolve afresh.
+        ForgetDirectory(parentKey);
+        return DosResolve(dosName);
+    }
     if (path.empty()) path = ".";
     result.ok = true;
     result.path = path;
-    result.exists = allExist && Exists(path);
+    result.exists = allExist && (lastFound || Exists(path));
+    if (result.exists && !wholeKey.empty()) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RememberDirectory(wholeKey, path);
+    }
     return result;
 }
 

@@ -90,10 +90,12 @@ namespace {
 void AddWatch(Watch& w) {
     DosPath dir = DosResolve(w.name);
     if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Only names that appear (renamed into place, as every room file is
+    // written) or go: each write's temporary file would otherwise wake every
+    // node twice more. A file written in place by some other program is seen
+    // at the next second's look.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId = ::inotify_add_watch(
-            w.inotifyFd, dir.path.c_str(),
-            IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF);
+        w.watchId = ::inotify_add_watch(w.inotifyFd, dir.path.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
     bool network = dir.ok && NetworkFilesystem(dir.path);
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
@@ -158,6 +160,11 @@ void EventWait(int timeoutMs) {
     }
     // What another machine may have changed is looked at after every poll.
     if (w.polled) w.seen = kAnyChange;
+}
+
+void EventCollectChanges() {
+    Watch& w = State();
+    if (w.inotifyFd >= 0 && w.watchId >= 0) ReadChanges(w);
 }
 
 void EventPauseInput(bool paused) { State().inputPaused = paused; }

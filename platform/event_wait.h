@@ -37,6 +37,10 @@ void EventWait(int timeoutMs);
 // still ends it).
 void EventPauseInput(bool paused);
 
+// Sorts the change events that arrived since the last wait, without
+// waiting: a busy loop that never waits still learns what changed.
+void EventCollectChanges();
+
 // Whether a change of these kinds was seen since it was last taken (and
 // forgets those kinds).
 bool EventTakeChange(unsigned kinds);

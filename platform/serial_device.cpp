@@ -19,6 +19,8 @@ struct SerialSaved {
 
 namespace {
 
+constexpr int64_t kCarrierFreshMs = 2;
+
 // The line speed nearest to the rate (the faster of two as near).
 speed_t SpeedFor(uint32_t rate) {
     struct Entry {
@@ -153,10 +155,18 @@ void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge) {
 }
 
 bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
+    char c = static_cast<char>(byte);
+    return SerialWriteBytes(d, std::string_view(&c, 1));
+}
+
+bool SerialWriteBytes(SerialDevice& d, std::string_view bytes) {
     if (d.outFd < 0) return true;
-    for (;;) {
-        ssize_t n = ::write(d.outFd, &byte, 1);
-        if (n == 1) return true;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(d.outFd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{d.outFd, POLLOUT, 0};
@@ -167,6 +177,7 @@ bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
         d.ended = true;
         return false;
     }
+    return true;
 }
 
 bool SerialByteWaiting(SerialDevice& d) {
@@ -187,12 +198,17 @@ bool SerialCarrier(SerialDevice& d) {
         if (::ioctl(d.inFd, TIOCMGET, &bits) == 0) return (bits & TIOCM_CAR) != 0;
     }
     if (d.ended) return false;
+    // Asked before every piece of output: a line seen open a moment ago is
+    // taken as open still (a hang-up also wakes the event wait at once).
+    const int64_t now = MonotonicMs();
+    if (now - d.carrierSeenMs < kCarrierFreshMs) return true;
     bool hangUp = false;
     bool readable = Readable(d.inFd, 0, hangUp);
     if (readable)
         Fill(d);
     else if (hangUp)
         d.ended = true;
+    if (!d.ended) d.carrierSeenMs = now;
     // Bytes received before the hang-up are still delivered first.
     return !d.ended || d.rxPos < d.rx.size();
 }

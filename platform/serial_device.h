@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,6 +19,7 @@ struct SerialDevice {
     bool isTty = false;
     bool hasModemLines = false;  // DCD can be read
     bool ended = false;          // end of file, hang-up or error seen on input
+    int64_t carrierSeenMs = -1000;  // when the other end was last seen open
     std::string rx;              // received, not yet taken
     size_t rxPos = 0;
     std::shared_ptr<SerialSaved> saved;
@@ -44,6 +46,8 @@ void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
 // Sends one byte, waiting while the line cannot take it. False when the
 // carrier dropped while waiting.
 bool SerialWriteByte(SerialDevice& d, uint8_t byte);
+// Sends the bytes in as few writes as the line takes them; false as SerialWriteByte.
+bool SerialWriteBytes(SerialDevice& d, std::string_view bytes);
 
 bool SerialByteWaiting(SerialDevice& d);
 uint8_t SerialReadByte(SerialDevice& d);  // 0 when nothing is waiting

@@ -191,13 +191,22 @@ bool TelnetAttach(TelnetSocket& t, int fd) {
 }
 
 bool TelnetWriteByte(TelnetSocket& t, uint8_t byte) {
+    char c = static_cast<char>(byte);
+    return TelnetWriteBytes(t, std::string_view(&c, 1));
+}
+
+bool TelnetWriteBytes(TelnetSocket& t, std::string_view bytes) {
     if (t.fd < 0 || !t.state) return true;
     if (t.ended) return false;
     TelnetState& s = Bind(t);
-    char c = static_cast<char>(byte);
-    telnet_send(s.tracker, &c, 1);
-    // Until the peer takes binary, a CR on its own is sent as CR NUL.
-    if (byte == '\r' && !s.binaryOut) telnet_send(s.tracker, "", 1);
+    while (!bytes.empty()) {
+        // Until the peer takes binary, a CR on its own is sent as CR NUL.
+        size_t cr = s.binaryOut ? std::string_view::npos : bytes.find('\r');
+        size_t take = cr == std::string_view::npos ? bytes.size() : cr + 1;
+        telnet_send(s.tracker, bytes.data(), take);
+        if (cr != std::string_view::npos) telnet_send(s.tracker, "", 1);
+        bytes.remove_prefix(take);
+    }
     for (;;) {
         if (!SendPending(t, kWaitStepMs)) return false;
         if (t.tx.empty()) return true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -32,6 +33,8 @@ bool TelnetAttach(TelnetSocket& t, int fd);
 // Sends one data byte, waiting while the socket cannot take it. False once
 // the peer has closed.
 bool TelnetWriteByte(TelnetSocket& t, uint8_t byte);
+// Sends data bytes in as few writes as the socket takes them.
+bool TelnetWriteBytes(TelnetSocket& t, std::string_view bytes);
 
 bool TelnetByteWaiting(TelnetSocket& t);
 uint8_t TelnetReadByte(TelnetSocket& t);  // 0 when nothing is waiting

@@ -90,12 +90,14 @@ void DetectMultitasker() {
 }
 
 void GiveTimeSlice() {
+    FlushCallerOutput();
     ServiceSignals();
     platform::EventWait(kSliceMs);
     ServiceSignals();
 }
 
 void SleepUntil(int64_t deadlineMs) {
+    FlushCallerOutput();
     ServiceSignals();
     int64_t left = deadlineMs - platform::MonotonicMs();
     platform::EventWait(left > 0 ? static_cast<int>(left) : 0);
@@ -158,9 +160,16 @@ void OpenPort() {
     platform::EventSetCallerFd(Serial().eventFd());
 }
 
-void FlushOutput() { Serial().flushOutput(); }
-void PurgeOutput() { Serial().purgeOutput(); }
+void FlushOutput() {
+    FlushCallerOutput();
+    Serial().flushOutput();
+}
+void PurgeOutput() {
+    DiscardCallerOutput();
+    Serial().purgeOutput();
+}
 void ClosePort() {
+    FlushCallerOutput();
     Serial().closePort();
     platform::EventSetCallerFd(-1);
 }

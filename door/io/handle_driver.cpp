@@ -22,6 +22,9 @@ SerialDriver TelnetDriver(int fd) {
     d.sendByte = [link](uint8_t b) {
         if (!platform::TelnetWriteByte(*link, b)) CarrierLost();
     };
+    d.sendBytes = [link](std::string_view bytes) {
+        if (!platform::TelnetWriteBytes(*link, bytes)) CarrierLost();
+    };
     d.byteWaiting = [link] { return platform::TelnetByteWaiting(*link); };
     d.receiveByte = [link] { return platform::TelnetReadByte(*link); };
     d.carrierPresent = [link] { return platform::TelnetCarrier(*link); };
@@ -39,6 +42,9 @@ SerialDriver DeviceHandleDriver(int fd) {
     d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, UartLineRate(rate), true); };
     d.sendByte = [dev](uint8_t b) {
         if (!platform::SerialWriteByte(*dev, b)) CarrierLost();
+    };
+    d.sendBytes = [dev](std::string_view bytes) {
+        if (!platform::SerialWriteBytes(*dev, bytes)) CarrierLost();
     };
     d.byteWaiting = [dev] { return platform::SerialByteWaiting(*dev); };
     d.receiveByte = [dev] { return platform::SerialReadByte(*dev); };

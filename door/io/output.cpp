@@ -41,12 +41,44 @@ void LocalDrawNewLine() {
     platform::ScreenWrite(Local(), "\r\n");
 }
 
+// What is written for the caller goes out in one piece at the next wait
+// (or when a good deal has gathered), not a system call per byte.
+std::string& CallerPending() {
+    static std::string pending;
+    return pending;
+}
+
+constexpr size_t kCallerChunk = 4096;
+bool callerBuffered = true;
+
+void ToCaller(std::string_view bytes) {
+    std::string& pending = CallerPending();
+    pending.append(bytes);
+    if (!callerBuffered || pending.size() >= kCallerChunk) FlushCallerOutput();
+}
+
 }  // namespace
+
+void FlushCallerOutput() {
+    std::string& pending = CallerPending();
+    if (pending.empty()) return;
+    // Taken first: a send that finds the carrier gone ends the run, whose
+    // end steps flush again.
+    std::string bytes;
+    bytes.swap(pending);
+    Serial().sendBytes(bytes);
+}
+
+void DiscardCallerOutput() { CallerPending().clear(); }
+
+void SetCallerOutputBuffered(bool buffered) {
+    callerBuffered = buffered;
+    if (!buffered) FlushCallerOutput();
+}
 
 void SendRaw(std::string_view text) {
     if (!CarrierPresent()) CarrierLost();
-    SerialDriver& serial = Serial();
-    for (char c : text) serial.sendByte(static_cast<uint8_t>(c));
+    ToCaller(text);
 }
 
 void SendText(std::string_view text) {
@@ -93,7 +125,10 @@ void GotoXY(int column, int row) {
 }
 
 void SendChar(uint8_t byte) {
-    if (!Door.LocalMode) Serial().sendByte(byte);
+    if (!Door.LocalMode) {
+        char c = static_cast<char>(byte);
+        ToCaller(std::string_view(&c, 1));
+    }
     if (Door.LocalAnsi && !Door.LocalScreenOff) {
         LocalAnsiWriteChar(byte);
         return;

@@ -12,6 +12,13 @@ namespace door {
 
 // Caller only: checks the carrier (CarrierLost when absent), then sends the bytes.
 void SendRaw(std::string_view text);
+// What was sent to the caller waits to go out together: it goes at every
+// wait for an event, when the port is flushed or released, and when a few
+// kilobytes have gathered. Purging the output throws away what waits.
+void FlushCallerOutput();
+void DiscardCallerOutput();
+// Test hook: without buffering every byte goes to the driver at once.
+void SetCallerOutputBuffered(bool buffered);
 // Caller (unless local mode) and local console; no line end.
 void SendText(std::string_view text);
 // SendText, then "\r\n" to the caller and a new line locally.

@@ -7,15 +7,26 @@ namespace door {
 bool PortInitialised = false;
 
 namespace {
-SerialDriver& Current() {
-    static SerialDriver driver = NullSerialDriver();
+
+// A driver that sends one byte at a time sends several the same way.
+SerialDriver WithSendBytes(SerialDriver driver) {
+    if (!driver.sendBytes && driver.sendByte)
+        driver.sendBytes = [send = driver.sendByte](std::string_view bytes) {
+            for (char c : bytes) send(static_cast<uint8_t>(c));
+        };
     return driver;
 }
+
+SerialDriver& Current() {
+    static SerialDriver driver = WithSendBytes(NullSerialDriver());
+    return driver;
+}
+
 }  // namespace
 
 SerialDriver& Serial() { return Current(); }
 
-void SetSerialDriver(SerialDriver driver) { Current() = std::move(driver); }
+void SetSerialDriver(SerialDriver driver) { Current() = WithSendBytes(std::move(driver)); }
 
 SerialDriver NullSerialDriver() {
     SerialDriver d;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace door {
 
@@ -13,6 +14,7 @@ struct SerialDriver {
     std::function<bool(int port)> selectPort;  // open port n; true when initialised
     std::function<void(uint32_t rate)> setBaud;
     std::function<void(uint8_t byte)> sendByte;
+    std::function<void(std::string_view bytes)> sendBytes;  // several at once (sendByte each when unset)
     std::function<bool()> byteWaiting;
     std::function<uint8_t()> receiveByte;
     std::function<bool()> carrierPresent;

@@ -30,6 +30,9 @@ SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev) {
         // other: the run ends through the carrier-lost path.
         if (!platform::SerialWriteByte(*dev, b)) CarrierLost();
     };
+    d.sendBytes = [dev](std::string_view bytes) {
+        if (!platform::SerialWriteBytes(*dev, bytes)) CarrierLost();
+    };
     d.byteWaiting = [dev] { return platform::SerialByteWaiting(*dev); };
     d.receiveByte = [dev] { return platform::SerialReadByte(*dev); };
     d.carrierPresent = [dev] { return platform::SerialCarrier(*dev); };

@@ -16,6 +16,7 @@
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"
 #include "platform/ascii.h"
+#include "platform/event_wait.h"
 #include "door/room/actions_load.h"
 #include "door/room/action_send.h"
 
@@ -58,6 +59,7 @@ std::string Run(char end, char fill, char other) { return end + std::string(22, 
 bool WaitForKey(LetterList list, int16_t count) {
     if (!Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
     for (;;) {
+        platform::EventCollectChanges();
         bool moved = ReceivePending();
         moved = SendPending() || moved;
         if (PresenceScanDue()) ScanRoom();

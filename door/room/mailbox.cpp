@@ -5,6 +5,8 @@
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
+#include "platform/clock.h"
+#include "platform/event_wait.h"
 #include "platform/text_file.h"
 
 namespace door {
@@ -58,12 +60,32 @@ bool QueuesHaveRoom() {
     return true;
 }
 
+void NoteMailboxChange(std::string_view sender) {
+    if (Room.ChangedSenders.size() < kSlotCount * 4) Room.ChangedSenders.emplace(sender);
+}
+
+bool TakeMailboxChange(const std::string& sender) { return Room.ChangedSenders.erase(sender) != 0; }
+
+bool IncomingPeekDue() {
+    constexpr int64_t kEveryoneMs = 1000;
+    int64_t now = platform::MonotonicMs();
+    bool unsorted = platform::EventTakeChange(kUnsortedChange) || platform::EventDirectoryPolled();
+    if (!unsorted && !Room.PeekEveryone && now - Room.LastFullPeekMs < kEveryoneMs) return false;
+    Room.PeekEveryone = false;
+    Room.LastFullPeekMs = now;
+    Room.ChangedSenders.clear();
+    return true;
+}
+
 MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) {
     std::string name = MailboxFile(sender, receiver);
-    if (!RoomFileExists(name)) return {MailboxState::Missing, 0};
     platform::TextFile file;
-    if (!Retry(kMailboxOpenTries, [&] { return RoomFileText(name, kMailboxReadLimit, file); }))
-        return {MailboxState::Unreadable, 0};
+    // The file is opened first; only when that fails is it asked whether it is there at all.
+    if (!RoomFileText(name, kMailboxReadLimit, file)) {
+        if (!RoomFileExists(name)) return {MailboxState::Missing, 0};
+        if (!Retry(kMailboxOpenTries - 1, [&] { return RoomFileText(name, kMailboxReadLimit, file); }))
+            return {MailboxState::Unreadable, 0};
+    }
     uint8_t c = 0;
     bool settled = Retry(
         kMailboxReadTries,
@@ -95,6 +117,9 @@ void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
 bool SendPending() {
     bool moved = false;
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
+        // Nothing to send: the mailbox need not be looked at.
+        const OutQueue& q = Room.Queue[i];
+        if (q.first.empty() && q.overflow.empty()) continue;
         // A missing mailbox is the receiver's to create; one that holds a
         // character is not taken yet.
         MailboxState state = PeekMailbox(Room.MyNodeText, Room.SlotNode[i]).state;
@@ -109,7 +134,9 @@ bool SendPending() {
 
 bool ReceivePending() {
     bool moved = false;
+    const bool everyone = IncomingPeekDue();
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
+        if (!everyone && !TakeMailboxChange(Room.SlotNode[i])) continue;
         MailboxPeek peek = PeekMailbox(Room.SlotNode[i], Room.MyNodeText);
         if (peek.state == MailboxState::Unreadable || peek.state == MailboxState::Empty) continue;
         // A missing mailbox is created empty here, with character 0, which

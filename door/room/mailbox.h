@@ -45,6 +45,14 @@ struct MailboxPeek {
 };
 
 MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver);
+
+// The receiving step looks only at the mailboxes that changed since it last
+// looked (their senders are noted as the change events arrive), and at all
+// of them after a change of the people in the room, when the events could
+// not be sorted, or once a second.
+void NoteMailboxChange(std::string_view sender);
+bool TakeMailboxChange(const std::string& sender);
+bool IncomingPeekDue();
 void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte);
 void MarkMailboxEmpty(const std::string& sender, const std::string& receiver);
 

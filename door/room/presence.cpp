@@ -191,6 +191,7 @@ void RoomChangeCheck() {
     else
         ChangeLayout(to);  // as many as drawn, but others: labelled anew
     Room.ShownCount = Room.ScanCount;
+    Room.PeekEveryone = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!Room.SentFlag[slot]) continue;
         Room.Queue[slot].first.clear();

@@ -1,5 +1,6 @@
 #include "door/room/room_files.h"
 
+#include "door/room/mailbox.h"
 #include "door/room/room_state.h"
 #include "platform/ascii.h"
 
@@ -7,7 +8,10 @@ namespace door {
 
 namespace {
 
-std::string InChatDir(std::string_view name) { return Room.ChatDir + std::string(name); }
+// Room files are created in upper case, as DOS gives 8.3 names, so they
+// are asked for in upper case: the name resolution then finds each at its
+// first look instead of trying the mixed-case form first.
+std::string InChatDir(std::string_view name) { return Room.ChatDir + platform::AsciiUpper(name); }
 
 }  // namespace
 
@@ -69,6 +73,7 @@ unsigned RoomFileChange(std::string_view fileName) {
         if (dot == std::string::npos) return 0;
         std::string_view sender = std::string_view(name).substr(5, dot - 5);
         std::string_view receiver = std::string_view(name).substr(dot + 1);
+        if (receiver == me) NoteMailboxChange(sender);
         return sender == me || receiver == me ? unsigned{kMailboxChange} : 0u;
     }
     if (StartsWith(name, "DB" + me + ".")) return kHistoryChange;

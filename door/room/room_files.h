@@ -75,6 +75,9 @@ enum RoomChange : unsigned {
     kMailboxChange = 2,
     kHistoryChange = 4,
     kIncomingChange = 8,
+    // Never named by a file: seen when the platform could not tell which
+    // files changed (its event queue overflowed, or the directory is polled).
+    kUnsortedChange = 0x80,
 };
 unsigned RoomFileChange(std::string_view fileName);
 

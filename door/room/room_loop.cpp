@@ -60,6 +60,7 @@ void RoomLoop() {
     while (!Room.Leaving) {
         // A termination signal ends the run even while the room never idles.
         ServiceSignals();
+        platform::EventCollectChanges();
         int16_t shownBefore = Room.ShownCount;
         RoomChangeCheck();
         bool moved = Room.ShownCount != shownBefore;
@@ -75,6 +76,8 @@ void RoomLoop() {
                 moved |= ReceivePending();
             }
         }
+        // What this pass drew reaches the caller before the next pass looks again.
+        FlushCallerOutput();
         if (!moved && !Room.Leaving) RoomIdle();
     }
     Door.KeepKeysInDisplays = false;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "door/room/mailbox.h"
@@ -66,6 +67,12 @@ struct RoomState {
     // presence files were last scanned for a change.
     int64_t StatusClockMs = 0;
     int64_t LastScanMs = 0;
+
+    // The senders whose mailboxes to this node changed since the receiving
+    // step last looked, and when it last looked at all of them.
+    std::set<std::string> ChangedSenders;
+    bool PeekEveryone = true;
+    int64_t LastFullPeekMs = 0;
 };
 
 extern RoomState Room;

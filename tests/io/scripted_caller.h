@@ -10,6 +10,7 @@
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/output.h"
 #include "door/io/run_reset.h"
 #include "door/io/local_ansi.h"
 #include "door/io/serial.h"
@@ -55,6 +56,8 @@ inline std::shared_ptr<ScriptedCaller> InstallScriptedCaller() {
     d.carrierPresent = [caller] { return caller->carrier; };
     d.purgeOutput = [caller] { ++caller->purges; };
     door::SetSerialDriver(d);
+    // The tests read what was sent right after each call.
+    door::SetCallerOutputBuffered(false);
     return caller;
 }
 
