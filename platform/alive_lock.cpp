@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/clock.h"
 #include "platform/room_file.h"
 #include "platform/temp_file.h"
 
@@ -43,9 +46,20 @@ AliveState LockStateOf(int fd) {
     return lock.l_type == F_UNLCK ? AliveState::kUnheld : AliveState::kHeld;
 }
 
+int64_t StampOf(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The holds of this process, whose time stamps AliveRefresh moves.
+std::vector<AliveHold*>& Holds() {
+    static std::vector<AliveHold*> holds;
+    return holds;
+}
+int64_t lastRefresh = 0;
+
 // Opens the room file for a test: nothing when it is missing, a link, or
 // not a regular file of its own.
-int OpenForTest(std::string_view dir, std::string_view leaf, std::string& path, FileId& id) {
+int OpenForTest(std::string_view dir, std::string_view leaf, std::string& path, FileId& id, int64_t& stamp) {
     std::optional<std::string> p = RoomPath(dir, leaf);
     if (!p) return -1;
     int fd = ::open(p->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -57,6 +71,7 @@ int OpenForTest(std::string_view dir, std::string_view leaf, std::string& path, 
     }
     path = *p;
     id = IdOf(st);
+    stamp = StampOf(st);
     return fd;
 }
 
@@ -68,6 +83,14 @@ bool StillNamed(const std::string& path, FileId id) {
 }  // namespace
 
 AliveHold::~AliveHold() { AliveRelease(*this); }
+
+void AliveRefresh() {
+    int64_t now = MonotonicMs();
+    if (now - lastRefresh < kAliveRefreshMs) return;
+    lastRefresh = now;
+    for (AliveHold* hold : Holds())
+        if (hold->fd >= 0) ::futimens(hold->fd, nullptr);
+}
 
 bool AliveWrite(std::string_view dir, std::string_view leaf, std::string_view bytes, AliveHold& hold) {
     std::optional<std::string> path = RoomPath(dir, leaf);
@@ -82,6 +105,7 @@ bool AliveWrite(std::string_view dir, std::string_view leaf, std::string_view by
     AliveRelease(hold);
     hold.fd = fd;
     if (::fstat(fd, &st) == 0) hold.id = IdOf(st);
+    Holds().push_back(&hold);
     return true;
 }
 
@@ -93,6 +117,8 @@ bool AliveInPlace(std::string_view dir, std::string_view leaf, const AliveHold& 
 }
 
 void AliveRelease(AliveHold& hold) {
+    std::vector<AliveHold*>& holds = Holds();
+    holds.erase(std::remove(holds.begin(), holds.end(), &hold), holds.end());
     if (hold.fd >= 0) ::close(hold.fd);  // closing the last descriptor drops an OFD lock
     hold.fd = -1;
     hold.id = {};
@@ -105,7 +131,7 @@ AliveProbe AliveTest(std::string_view dir, std::string_view leaf) {
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
         AliveProbe probe;
         std::string path;
-        int fd = OpenForTest(dir, leaf, path, probe.id);
+        int fd = OpenForTest(dir, leaf, path, probe.id, probe.stampNs);
         if (fd < 0) return probe;
         probe.state = LockStateOf(fd);
         ::close(fd);
@@ -115,14 +141,15 @@ AliveProbe AliveTest(std::string_view dir, std::string_view leaf) {
     return {AliveState::kHeld, {}};
 }
 
-bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, FileId id) {
+bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, const AliveProbe& probe) {
     std::string path;
     FileId now;
-    int fd = OpenForTest(dir, leaf, path, now);
+    int64_t stamp = 0;
+    int fd = OpenForTest(dir, leaf, path, now, stamp);
     if (fd < 0) return false;
-    bool ghost = now == id && LockStateOf(fd) == AliveState::kUnheld;
+    bool ghost = now == probe.id && stamp == probe.stampNs && LockStateOf(fd) == AliveState::kUnheld;
     ::close(fd);
-    return ghost && StillNamed(path, id) && ::unlink(path.c_str()) == 0;
+    return ghost && StillNamed(path, probe.id) && ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace platform

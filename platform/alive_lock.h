@@ -5,6 +5,13 @@
 // when the node closes any other descriptor of the file, as a scan that
 // reads its own presence file does. OFD locks reach NFS servers as
 // ordinary byte-range locks.
+//
+// Not every file system shows a lock to every process: one taken through a
+// FUSE mount (or an NFS mount without lock service) is seen only through
+// that mount. So a held file's modification time is also moved once a
+// second while its holder waits for anything (EventWait calls
+// AliveRefresh); a file whose lock cannot be seen still shows it is alive
+// by a time stamp that moves.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +24,8 @@ struct FileId {
     uint64_t dev = 0, ino = 0;
     bool operator==(const FileId&) const = default;
 };
+
+constexpr int64_t kAliveRefreshMs = 1000;
 
 // A held room file. Not copyable: the lock lives as long as the descriptor.
 struct AliveHold {
@@ -50,14 +59,19 @@ enum class AliveState {
 struct AliveProbe {
     AliveState state = AliveState::kMissing;
     FileId id;
+    int64_t stampNs = 0;  // modification time, as the open file showed it
 };
 
 // Is the file under the name held by anyone? Opened without following a
 // link and without blocking.
 AliveProbe AliveTest(std::string_view dir, std::string_view leaf);
 
-// Deletes the file under the name only when it is still the file probed
-// (id) and still unheld.
-bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, FileId id);
+// Deletes the file under the name only when it is still the file probed,
+// still unheld, and its time stamp has not moved since.
+bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, const AliveProbe& probe);
+
+// Moves the time stamp of every held file that was not moved for
+// kAliveRefreshMs.
+void AliveRefresh();
 
 }  // namespace platform

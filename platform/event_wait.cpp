@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/alive_lock.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
@@ -95,7 +96,8 @@ void AddWatch(Watch& w) {
     // node twice more. A file written in place by some other program is seen
     // at the next second's look.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId = ::inotify_add_watch(w.inotifyFd, dir.path.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
+        w.watchId =
+            ::inotify_add_watch(w.inotifyFd, dir.path.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
     bool network = dir.ok && NetworkFilesystem(dir.path);
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
@@ -128,6 +130,8 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
 void EventWait(int timeoutMs) {
     ConsoleFlush();
     Watch& w = State();
+    // Waiting is where a node spends its time: its held files stay fresh.
+    AliveRefresh();
     RewatchWhenBack(w);
     if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
     const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);

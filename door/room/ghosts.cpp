@@ -19,10 +19,11 @@ namespace door {
 
 namespace {
 
-// A presence file found unheld, and since when (this node's clock).
+// A presence file found unheld, with its time stamp as then, and since
+// when (this node's clock) it has been so.
 struct Suspect {
     std::string name;
-    platform::FileId id;
+    platform::AliveProbe probe;
     int64_t since = 0;
 };
 
@@ -42,8 +43,8 @@ void RemoveMailboxesOf(const std::string& node) {
     }
 }
 
-bool RemoveGhost(const std::string& name, const std::string& node, platform::FileId id) {
-    if (!platform::AliveDeleteUnheld(Room.ChatDir, name, id)) return false;
+bool RemoveGhost(const std::string& name, const std::string& node, const platform::AliveProbe& probe) {
+    if (!platform::AliveDeleteUnheld(Room.ChatDir, name, probe)) return false;
     RemoveMailboxesOf(node);
     return true;
 }
@@ -60,10 +61,14 @@ int SweepGhosts(bool force) {
         if (node.empty() || node == Room.MyNodeText) continue;
         platform::AliveProbe probe = platform::AliveTest(Room.ChatDir, name);
         if (probe.state != platform::AliveState::kUnheld) continue;
-        Suspect s{name, probe.id, now};
+        // Unheld as long as the same file stands with the same time stamp: a
+        // holder whose lock this node cannot see (through another mount)
+        // moves the stamp every second.
+        Suspect s{name, probe, now};
         for (const Suspect& old : suspects)
-            if (old.name == name && old.id == probe.id) s.since = old.since;
-        if (now - s.since >= kGhostGraceMs && RemoveGhost(name, node, probe.id)) continue;
+            if (old.name == name && old.probe.id == probe.id && old.probe.stampNs == probe.stampNs)
+                s.since = old.since;
+        if (now - s.since >= kGhostGraceMs && RemoveGhost(name, node, probe)) continue;
         still.push_back(s);
     }
     suspects = std::move(still);
@@ -73,7 +78,7 @@ int SweepGhosts(bool force) {
 void ClearOwnGhost() {
     std::string name = RoomFileLeaf(PresenceFile(Room.MyNodeText));
     platform::AliveProbe probe = platform::AliveTest(Room.ChatDir, name);
-    if (probe.state == platform::AliveState::kUnheld) RemoveGhost(name, Room.MyNodeText, probe.id);
+    if (probe.state == platform::AliveState::kUnheld) RemoveGhost(name, Room.MyNodeText, probe);
 }
 
 void ResetGhosts() {

@@ -1,13 +1,15 @@
 // Ghosts: presence files of nodes that ended without leaving the room (a
 // SIGKILL, a machine lost). Each node holds the lock that marks it alive
-// on its own presence file while it is in the room; a presence file that
-// nobody has held for kGhostGraceMs, as this node has watched it, is a
-// ghost and goes with its mailboxes, so every node sees that person leave
-// and the next caller on that node starts afresh. The grace gives a
-// writer that has not locked its file yet (or a sysop writing one by hand)
-// its moment; it runs on this node's own clock from when it first found
-// the file unheld, never on the file's time stamp, which a copied or
-// hand-written file may carry from any time.
+// on its own presence file while it is in the room, and moves its time
+// stamp every second (for nodes that cannot see the lock through their
+// mount). A presence file that nobody has held, and whose time stamp has
+// not moved, for kGhostGraceMs as this node has watched it, is a ghost and
+// goes with its mailboxes, so every node sees that person leave and the
+// next caller on that node starts afresh. The grace gives a writer that
+// has not locked its file yet (or a sysop writing one by hand) its moment;
+// it runs on this node's own clock from when it first found the file so,
+// and only compares the file's time stamp with itself, since a copied or
+// hand-written file may carry any time and machines' clocks differ.
 #pragma once
 
 namespace door {

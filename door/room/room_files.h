@@ -21,10 +21,11 @@ std::string PresenceNode(std::string_view listedName);
 // Presence: "onnow" + node + ".DAT", one per person in the room, holding
 // "NAME on node N" and the security level, each ended by CR LF. While in
 // the room a node holds the lock that marks it alive on its own
-// (platform/alive_lock.h); a presence file nobody holds for kGhostGraceMs
-// is a ghost of a node that ended without leaving.
+// (platform/alive_lock.h); a presence file nobody holds and nobody keeps
+// fresh for kGhostGraceMs is a ghost of a node that ended without leaving
+// (door/room/ghosts.h).
 std::string PresenceFile(std::string_view node);
-constexpr int64_t kGhostGraceMs = 2000;
+constexpr int64_t kGhostGraceMs = 3000;
 // Every presence file, as a directory search pattern.
 std::string PresencePattern();
 constexpr int kPresenceWriteTries = 1501;

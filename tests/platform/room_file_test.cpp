@@ -187,12 +187,11 @@ TEST_F(SharedRoomFiles, AHeldFileIsSeenHeldUntilReleased) {
     // Reading it (as the own scan may) does not drop the lock.
     EXPECT_EQ(platform::AliveTest(Dir(), "ONNOW1.DAT").state, platform::AliveState::kHeld);
     EXPECT_TRUE(platform::AliveInPlace(Dir(), "ONNOW1.DAT", hold));
-    EXPECT_FALSE(
-        platform::AliveDeleteUnheld(Dir(), "ONNOW1.DAT", platform::AliveTest(Dir(), "ONNOW1.DAT").id));
+    EXPECT_FALSE(platform::AliveDeleteUnheld(Dir(), "ONNOW1.DAT", platform::AliveTest(Dir(), "ONNOW1.DAT")));
     platform::AliveRelease(hold);
     platform::AliveProbe probe = platform::AliveTest(Dir(), "ONNOW1.DAT");
     EXPECT_EQ(probe.state, platform::AliveState::kUnheld);
-    EXPECT_TRUE(platform::AliveDeleteUnheld(Dir(), "ONNOW1.DAT", probe.id));
+    EXPECT_TRUE(platform::AliveDeleteUnheld(Dir(), "ONNOW1.DAT", probe));
     EXPECT_TRUE(chat.List().empty());
 }
 
@@ -253,11 +252,31 @@ TEST_F(SharedRoomFiles, AHoldKnowsWhenItsFileIsGoneOrReplaced) {
     platform::AliveProbe probe = platform::AliveTest(Dir(), "ONNOW1.DAT");
     EXPECT_EQ(probe.state, platform::AliveState::kUnheld);
     ASSERT_TRUE(platform::AliveWrite(Dir(), "ONNOW1.DAT", "A\r\n", hold));
-    EXPECT_FALSE(platform::AliveDeleteUnheld(Dir(), "ONNOW1.DAT", probe.id));
+    EXPECT_FALSE(platform::AliveDeleteUnheld(Dir(), "ONNOW1.DAT", probe));
     EXPECT_TRUE(platform::AliveInPlace(Dir(), "ONNOW1.DAT", hold));
     fs::remove(chat.PathOf("ONNOW1.DAT"));
     EXPECT_FALSE(platform::AliveInPlace(Dir(), "ONNOW1.DAT", hold));
     EXPECT_EQ(platform::AliveTest(Dir(), "ONNOW1.DAT").state, platform::AliveState::kMissing);
+}
+
+// Where a lock cannot be seen (through another mount), the time stamp a
+// holder moves shows it alive: a file touched since a probe is not deleted
+// on that probe's word.
+TEST_F(SharedRoomFiles, AHeldFilesTimeStampMovesAndATouchedFileIsNoGhost) {
+    platform::AliveHold hold;
+    ASSERT_TRUE(platform::AliveWrite(Dir(), "ONNOW1.DAT", "A\r\n", hold));
+    const int64_t before = platform::AliveTest(Dir(), "ONNOW1.DAT").stampNs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(platform::kAliveRefreshMs + 50));
+    platform::AliveRefresh();
+    EXPECT_GT(platform::AliveTest(Dir(), "ONNOW1.DAT").stampNs, before);
+
+    chat.WriteFile("ONNOW2.DAT", "B\r\n");
+    platform::AliveProbe probe = platform::AliveTest(Dir(), "ONNOW2.DAT");
+    ASSERT_EQ(probe.state, platform::AliveState::kUnheld);
+    struct timespec later[2] = {{0, UTIME_OMIT}, {probe.stampNs / 1000000000 + 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, chat.PathOf("ONNOW2.DAT").c_str(), later, 0), 0);
+    EXPECT_FALSE(platform::AliveDeleteUnheld(Dir(), "ONNOW2.DAT", probe));
+    EXPECT_TRUE(platform::AliveDeleteUnheld(Dir(), "ONNOW2.DAT", platform::AliveTest(Dir(), "ONNOW2.DAT")));
 }
 
 TEST_F(SharedRoomFiles, ALinkUnderAPresenceNameIsNeitherHeldNorDeletedThrough) {
