@@ -50,10 +50,11 @@ int64_t StampOf(const struct stat& st) {
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The holds of this process, whose time stamps AliveRefresh moves.
+// The holds of this process, whose time stamps AliveRefresh moves. Never
+// destroyed: a hold that outlives it at exit still takes itself off.
 std::vector<AliveHold*>& Holds() {
-    static std::vector<AliveHold*> holds;
-    return holds;
+    static auto* holds = new std::vector<AliveHold*>;
+    return *holds;
 }
 int64_t lastRefresh = 0;
 

@@ -29,6 +29,24 @@ protected:
         ASSERT_FALSE(std::filesystem::exists(chat_.Path())) << error.message();
     }
     void MakeChatDirAnew() { ASSERT_EQ(::mkdir(chat_.Path().c_str(), 0700), 0); }
+
+    // A read-only bind mount over the chat directory; false when there are none here.
+    bool MountReadOnly() {
+        if (::mount(chat_.Path().c_str(), chat_.Path().c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+        mounted_ = true;
+        return ::mount(nullptr, chat_.Path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+               0;
+    }
+    bool Unmount() {
+        if (!mounted_) return true;
+        mounted_ = ::umount(chat_.Path().c_str()) != 0;
+        return !mounted_;
+    }
+    void TearDown() override {
+        nodes_.clear();  // the doors end before their directory is put back
+        Unmount();
+    }
+    bool mounted_ = false;
 };
 
 TEST_F(ChatDirFaults, RemovedAndMadeAnewTheNodesFindEachOtherAgain) {
@@ -71,12 +89,10 @@ TEST_F(ChatDirFaults, ReadOnlyForAWhile) {
     ChatNode& a = Enter(Caller(1));
     ChatNode& b = Enter(Caller(2));
     ASSERT_TRUE(WaitAllLayouts());
-    if (::mount(chat_.Path().c_str(), chat_.Path().c_str(), nullptr, MS_BIND, nullptr) != 0)
-        GTEST_SKIP() << "no bind mounts here";
-    bool readOnly =
-        ::mount(nullptr, chat_.Path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-    if (!readOnly) ::umount(chat_.Path().c_str());
-    ASSERT_TRUE(readOnly) << "the bind mount cannot be made read-only";
+    if (!MountReadOnly()) {
+        Unmount();
+        GTEST_SKIP() << "no read-only bind mounts here";
+    }
     ASSERT_NE(::access((chat_.Path() + "/.").c_str(), W_OK), 0);
 
     EXPECT_TRUE(Echoes(a, 2, "typing into a read-only room"));
@@ -87,7 +103,7 @@ TEST_F(ChatDirFaults, ReadOnlyForAWhile) {
     EXPECT_EQ(*status, (ExitStatus{0, 0}));
     EXPECT_TRUE(chat_.Exists("ONNOW2.DAT"));
 
-    ASSERT_EQ(::umount(chat_.Path().c_str()), 0);
+    ASSERT_TRUE(Unmount());
     EXPECT_TRUE(WaitLayout(a, 1, {"NO BODY HERE"}));
     EXPECT_FALSE(chat_.Exists("ONNOW2.DAT"));
     ChatNode& c = Enter(Caller(3));
