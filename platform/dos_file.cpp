@@ -5,41 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 
 #include "platform/ascii.h"
 #include "platform/dos_name.h"
+#include "platform/temp_file.h"
 
 namespace platform {
 
 namespace {
-
-std::string DirOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool IsRegular(const std::string& path) {
     struct stat st;
@@ -51,7 +26,7 @@ bool IsRegular(const std::string& path) {
 bool DosFileReadable(std::string_view name) {
     DosPath p = DosResolve(name);
     if (!p.ok || !p.exists || !IsRegular(p.path)) return false;
-    int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -60,7 +35,8 @@ bool DosFileReadable(std::string_view name) {
 std::optional<std::string> DosReadFile(std::string_view name, size_t maxBytes) {
     DosPath p = DosResolve(name);
     if (!p.ok || !p.exists) return std::nullopt;
-    int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocks in open (a FIFO under the name) and never takes a terminal.
+    int fd = ::open(p.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -87,18 +63,11 @@ std::optional<std::string> DosReadFile(std::string_view name, size_t maxBytes) {
 bool DosWriteFile(std::string_view name, std::string_view bytes) {
     DosPath p = DosResolve(name);
     if (!p.ok) return false;
-    std::string dir = DirOf(p.path);
-    static std::atomic<unsigned> serial{0};
-    // A leading dot keeps the temporary name out of every directory search.
-    std::string tmp = dir + "/." + LeafOf(p.path) + "." + std::to_string(::getpid()) + "." +
-                      std::to_string(serial++) + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), p.path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    // A directory under the name can never be replaced: fail before
+    // anything is created, so the attempt disturbs nobody watching.
+    struct stat st;
+    if (::lstat(p.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    return TempReplace(p.path, bytes);
 }
 
 bool DosDeleteFile(std::string_view name) {
@@ -162,8 +131,8 @@ bool DosMakeDir(std::string_view name) {
 bool DosDirWritable(std::string_view name) {
     DosPath p = DosResolve(name);
     if (!p.ok || !p.exists) return false;
-    std::string probe = p.path + "/.parlour-probe." + std::to_string(::getpid());
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string probe;
+    int fd = TempCreate(p.path, "PARLOUR-PROBE", probe);
     if (fd < 0) return false;
     ::close(fd);
     ::unlink(probe.c_str());

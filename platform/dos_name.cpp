@@ -104,6 +104,10 @@ void RememberDirectory(const std::string& key, const std::string& path) {
 
 }  // namespace
 
+bool DosFindEntry(const std::string& dir, const std::string& name, std::string& found) {
+    return FindComponent(dir, name, found);
+}
+
 DosPath DosResolve(std::string_view dosName) {
     DosPath result;
     std::string name(dosName);

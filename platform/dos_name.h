@@ -24,6 +24,10 @@ struct DosPath {
 // Resolves a DOS-style name against the file system as it is now.
 DosPath DosResolve(std::string_view dosName);
 
+// The entry of the Linux directory dir named name: exactly, else in upper
+// case, else the first without regard to case; false when there is none.
+bool DosFindEntry(const std::string& dir, const std::string& name, std::string& found);
+
 // The directory a drive letter is mapped to, or empty when it is not mapped.
 std::string DosDriveMapping(char drive);
 

@@ -9,7 +9,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
+#include "platform/alive_lock.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
@@ -27,6 +29,11 @@ struct Watch {
     bool inputPaused = false;
     ChangeFilter filter;
     unsigned seen = 0;  // kinds of change not yet taken
+    // The directory went (or was not there): watched again once it is
+    // back, tried once a second, so a directory made anew idles again.
+    std::string name;
+    bool lost = false;
+    int64_t lastTry = 0;
 };
 
 Watch& State() {
@@ -62,7 +69,8 @@ bool ReadChanges(Watch& w) {
             unsigned kinds = kAnyChange;
             if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
                 kinds = w.filter(std::string_view(e->name));
-            if (e->mask & (IN_DELETE_SELF | IN_IGNORED)) w.polled = true;  // the directory itself went
+            if (e->mask & (IN_DELETE_SELF | IN_IGNORED))
+                w.polled = w.lost = true;  // the directory itself went
             w.seen |= kinds;
             if (kinds != 0) concerned = true;
         }
@@ -78,6 +86,33 @@ void EventSetCallerFd(int fd) {
     w.callerHungUp = false;
 }
 
+namespace {
+
+void AddWatch(Watch& w) {
+    DosPath dir = DosResolve(w.name);
+    if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Only names that appear (renamed into place, as every room file is
+    // written) or go: each write's temporary file would otherwise wake every
+    // node twice more. A file written in place by some other program is seen
+    // at the next second's look.
+    if (w.inotifyFd >= 0 && dir.ok && dir.exists)
+        w.watchId =
+            ::inotify_add_watch(w.inotifyFd, dir.path.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
+    bool network = dir.ok && NetworkFilesystem(dir.path);
+    w.polled = w.watchId < 0 || network;
+    w.lost = w.watchId < 0 && !network;
+    w.lastTry = MonotonicMs();
+}
+
+void RewatchWhenBack(Watch& w) {
+    if (!w.lost || MonotonicMs() - w.lastTry < 1000) return;
+    w.watchId = -1;
+    AddWatch(w);
+    if (!w.lost) w.seen = kAnyChange;  // anything may have changed meanwhile
+}
+
+}  // namespace
+
 void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     Watch& w = State();
     if (w.inotifyFd >= 0 && w.watchId >= 0) ::inotify_rm_watch(w.inotifyFd, w.watchId);
@@ -86,23 +121,18 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     w.polled = false;
     w.filter = std::move(filter);
     w.seen = kAnyChange;
+    w.name = dosName;
+    w.lost = false;
     if (dosName.empty()) return;
-    DosPath dir = DosResolve(dosName);
-    if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    // Only names that appear (renamed into place, as every room file is
-    // written) or go: each write's temporary file would otherwise wake every
-    // node twice more. A file written in place by some other program is seen
-    // at the next second's look.
-    if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId = ::inotify_add_watch(
-            w.inotifyFd, dir.path.c_str(),
-            IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
-    w.polled = w.watchId < 0 || (dir.ok && NetworkFilesystem(dir.path));
+    AddWatch(w);
 }
 
 void EventWait(int timeoutMs) {
     ConsoleFlush();
     Watch& w = State();
+    // Waiting is where a node spends its time: its held files stay fresh.
+    AliveRefresh();
+    RewatchWhenBack(w);
     if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
     const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
     for (;;) {

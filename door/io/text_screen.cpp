@@ -21,8 +21,6 @@ std::string_view ExtensionFor(int graphicsMode) {
 }
 
 void ShowTextFile(std::string_view name) {
-    bool savedAnsi = Door.LocalAnsi;
-    Door.LocalAnsi = true;
     std::string use(name);
     if (name.find('.') == std::string_view::npos) {
         for (int k = Door.GraphicsMode; k >= 0; --k) {
@@ -34,11 +32,19 @@ void ShowTextFile(std::string_view name) {
         }
     }
     platform::TextFile file;
-    if (!platform::TextOpen(file, use)) {
+    bool opened = platform::TextOpen(file, use);
+    ShowText(name, opened ? &file : nullptr);
+}
+
+void ShowText(std::string_view name, platform::TextFile* text) {
+    bool savedAnsi = Door.LocalAnsi;
+    Door.LocalAnsi = true;
+    if (!text) {
         SendLine("File " + std::string(name) + " missing - please inform sysop");
         Door.LocalAnsi = savedAnsi;
         return;
     }
+    platform::TextFile& file = *text;
     uint8_t held = ' ';
     while (!platform::TextEof(file)) {
         uint8_t byte = platform::TextReadChar(file);

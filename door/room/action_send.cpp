@@ -15,6 +15,7 @@
 #include "door/room/presence.h"
 #include "door/room/retry.h"
 #include "door/room/rip_panel.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
@@ -41,7 +42,7 @@ bool CopyPicture(const std::string& name) {
     if (!Retry(kPictureOpenTries, [&] { return platform::TextOpen(file, name); })) return false;
     std::string copy, line;
     for (int n = 0; n < kPictureLines && platform::TextReadLine(file, line); ++n) copy += line + "\r\n";
-    Retry(kSharedPictureWriteTries, [&] { return platform::DosWriteFile(SharedPicture(), copy); });
+    Retry(kSharedPictureWriteTries, [&] { return RoomFileWrite(SharedPicture(), copy); });
     return true;
 }
 
@@ -131,7 +132,10 @@ void ReceiveAction(int w, const std::string& line) {
     if (Room.RoomCount < 3 && RecordOf(action).PictureFile != "NONE") {
         ClearWindow(w);
         GotoXY(1, 2);
-        ShowTextFile(SharedPicture());
+        // Another node's copy in the shared directory: never through a link.
+        platform::TextFile picture;
+        bool read = RoomFileText(SharedPicture(), kSharedPictureReadLimit, picture);
+        ShowText(SharedPicture(), read ? &picture : nullptr);
         win.CurLine = static_cast<int16_t>(Room.WindowLines - 2);
         win.FirstEditableLine = 9;
         return;

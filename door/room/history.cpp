@@ -8,10 +8,10 @@
 #include "door/io/output.h"
 #include "door/io/text_util.h"
 #include "door/room/retry.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
-#include "platform/dos_file.h"
 #include "platform/text_file.h"
 #include "door/room/action_send.h"
 #include "door/room/show_status.h"
@@ -40,7 +40,7 @@ void WriteHistoryFiles() {
         if (!own.WindowText[l].empty()) content += own.WindowText[l] + "\r\n";
     for (int i = 1; i <= Room.ScanCount - 1; ++i) {
         std::string name = HistoryFile(Room.SlotNode[i], Room.MyNodeText);
-        Retry(kHistoryWriteTries, [&] { return platform::DosWriteFile(name, content); });
+        Retry(kHistoryWriteTries, [&] { return RoomFileWrite(name, content); });
     }
 }
 
@@ -107,11 +107,11 @@ void RedrawWindow(int w) {
 
 void ReadHistoryFiles() {
     std::vector<StagedHistory> staged;
-    for (const std::string& name : platform::DosFindFiles(HistoryPattern(Room.MyNodeText))) {
+    for (const std::string& name : RoomFileList(HistoryPattern(Room.MyNodeText))) {
         if (staged.size() >= kStagedHistories) break;
         std::string path = Room.ChatDir + name;
         platform::TextFile file;
-        if (!Retry(kHistoryReadTries, [&] { return platform::TextOpen(file, path, kHistoryReadLimit); })) {
+        if (!Retry(kHistoryReadTries, [&] { return RoomFileText(path, kHistoryReadLimit, file); })) {
             ShowStatus("Could not read file! <" + name + ">");
             continue;
         }
@@ -122,7 +122,7 @@ void ReadHistoryFiles() {
             h.lines[idx] = line;
             if (idx >= Room.WindowLines) ++h.surplus;
         }
-        platform::DosDeleteFile(path);
+        RoomFileDelete(path);
         staged.push_back(std::move(h));
     }
     for (const StagedHistory& h : staged) {

@@ -3,17 +3,16 @@
 #include <string>
 
 #include "door/io/output.h"
-#include "door/io/share_mode.h"
 #include "door/io/text_screen.h"
 #include "door/room/retry.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
-#include "platform/dos_file.h"
 
 namespace door {
 
 void IncomingCheck() {
-    if (!FileExists(IncomingMarker())) return;
+    if (!RoomFileExists(IncomingMarker())) return;
     GotoXY(1, 2);
     Room.IncomingShown = true;
     ShowTextFile("INCOMING.ANS");
@@ -23,12 +22,12 @@ void IncomingCheck() {
 void WriteIncomingNotice() {
     if (Room.RoomCount > 1) return;
     std::string content = std::to_string(Room.RoomCount) + "\r\n";
-    Retry(kIncomingWriteTries, [&] { return platform::DosWriteFile(IncomingMarker(), content); });
+    Retry(kIncomingWriteTries, [&] { return RoomFileWrite(IncomingMarker(), content); });
 }
 
 void RemoveIncomingNotice() {
     Retry(kIncomingRemoveTries,
-          [] { return !FileExists(IncomingMarker()) || platform::DosDeleteFile(IncomingMarker()); });
+          [] { return !RoomFileExists(IncomingMarker()) || RoomFileDelete(IncomingMarker()); });
 }
 
 }  // namespace door

@@ -1,12 +1,11 @@
 #include "door/room/mailbox.h"
 
-#include "door/io/share_mode.h"
 #include "door/room/line_entry.h"
 #include "door/room/retry.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/clock.h"
-#include "platform/dos_file.h"
 #include "platform/event_wait.h"
 #include "platform/text_file.h"
 
@@ -82,9 +81,9 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) 
     std::string name = MailboxFile(sender, receiver);
     platform::TextFile file;
     // The file is opened first; only when that fails is it asked whether it is there at all.
-    if (!platform::TextOpen(file, name, kMailboxReadLimit)) {
-        if (!FileExists(name)) return {MailboxState::Missing, 0};
-        if (!Retry(kMailboxOpenTries - 1, [&] { return platform::TextOpen(file, name, kMailboxReadLimit); }))
+    if (!RoomFileText(name, kMailboxReadLimit, file)) {
+        if (!RoomFileExists(name)) return {MailboxState::Missing, 0};
+        if (!Retry(kMailboxOpenTries - 1, [&] { return RoomFileText(name, kMailboxReadLimit, file); }))
             return {MailboxState::Unreadable, 0};
     }
     uint8_t c = 0;
@@ -103,7 +102,7 @@ void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t 
     const char ch = static_cast<char>(byte);
     Retry(
         kMailboxPutTries,
-        [&] { return platform::DosWriteFile(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
+        [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
         ServeKeyboard);
 }
 
@@ -111,7 +110,7 @@ void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
     const char mark = static_cast<char>(kMailboxEmpty);
     Retry(
         kMailboxEmptyTries,
-        [&] { return platform::DosWriteFile(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
+        [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
         ServeKeyboard);
 }
 

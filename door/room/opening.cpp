@@ -7,6 +7,7 @@
 #include "door/io/output.h"
 #include "door/io/text_screen.h"
 #include "door/room/chat_screen.h"
+#include "door/room/ghosts.h"
 #include "door/room/presence.h"
 #include "door/room/rip_delivery.h"
 #include "door/room/rip_screens.h"
@@ -41,6 +42,11 @@ void OpenRoom() {
     Room.TimeWarningShown = false;
     if (!Room.AnsiOk) RefuseWithoutAnsi();
     if (Room.Leaving || !Room.AnsiOk) return;
+    // A presence file this node left behind goes now; the others' ghosts
+    // start their grace while the caller reads the title page.
+    Room.MyNodeText = std::to_string(Door.NodeNumber);
+    ClearOwnGhost();
+    SweepGhosts(true);
     if (DetectRip()) Room.RipMode = true;
     if (Room.RipMode) {
         GotoXY(1, 25);
@@ -66,6 +72,11 @@ void OpenRoom() {
 
     Room.MyNodeText = std::to_string(Door.NodeNumber);
     ScanRoom();
+    if (Room.ScanCount >= 5) {
+        // A room full of ghosts opens once their grace is over.
+        WaitOutGhosts();
+        ScanRoom();
+    }
     if (Room.ScanCount >= 5) {
         Room.Leaving = true;
         ClearScreen();

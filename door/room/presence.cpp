@@ -8,13 +8,16 @@
 #include "door/io/output.h"
 #include "door/io/text_util.h"
 #include "door/room/chat_screen.h"
+#include "door/room/ghosts.h"
 #include "door/room/history.h"
 #include "door/room/rip_delivery.h"
 #include "door/room/retry.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
+#include "door/room/show_status.h"
 #include "door/room/room_state.h"
+#include "platform/alive_lock.h"
 #include "platform/clock.h"
-#include "platform/dos_file.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
@@ -30,17 +33,19 @@ constexpr int64_t kPresenceRescanMs = 1000;
 
 constexpr const char* kNobody = "NO BODY HERE";
 
-// The node number text of a listed presence file name: between "ONNOW" and ".DAT".
-std::string NodeTextOf(const std::string& name) {
-    if (name.size() < 9) return {};
-    return name.substr(5, name.size() - 9);
-}
+// This node's own presence file while it is in the room: the lock that
+// marks it alive is held on it, and its content is kept to write it again
+// when it vanishes (the chat directory removed and made anew, a cleanup
+// script).
+platform::AliveHold ownHold;
+std::string ownContent;
+// "Cannot write" has been said for the present loss of the file.
+bool cannotWriteSaid = false;
 
 void ReadPresence(int slot) {
     platform::TextFile file;
     std::string path = Room.ChatDir + Room.SlotFile[slot];
-    if (!Retry(kPresenceReadTries, [&] { return platform::TextOpen(file, path, kPresenceReadLimit); }))
-        return;
+    if (!Retry(kPresenceReadTries, [&] { return RoomFileText(path, kPresenceReadLimit, file); })) return;
     std::string name, level;
     platform::TextReadLine(file, name);
     platform::TextReadLine(file, level);
@@ -55,27 +60,37 @@ void CreatePresenceFile(int node) {
     std::string text = std::to_string(node);
     std::string content =
         Door.FirstName + " on node " + text + "\r\n" + std::to_string(Door.SecurityLevel) + "\r\n";
-    if (Retry(kPresenceWriteTries, [&] { return platform::DosWriteFile(PresenceFile(text), content); }))
+    std::string leaf = RoomFileLeaf(PresenceFile(text));
+    if (Retry(kPresenceWriteTries,
+              [&] { return platform::AliveWrite(Room.ChatDir, leaf, content, ownHold); })) {
         Room.Present = true;
+        ownContent = content;
+        cannotWriteSaid = false;
+    }
 }
 
 void RemovePresenceFile(int node) {
     std::string name = PresenceFile(std::to_string(node));
     Retry(kPresenceRemoveTries, [&] {
-        if (!platform::DosFileReadable(name)) return false;
-        platform::DosDeleteFile(name);
+        if (!RoomFileExists(name)) return false;
+        RoomFileDelete(name);
         return true;
     });
+    // Gone first, then no longer held: nobody sees it as a ghost meanwhile.
+    platform::AliveRelease(ownHold);
+    ownContent.clear();
     Room.Present = false;
 }
 
 void ScanRoom() {
+    SweepGhosts();
     int16_t previous = Room.ScanCount;
     std::vector<std::string> files, nodes;
-    for (const std::string& name : platform::DosFindFiles(PresencePattern())) {
+    for (const std::string& name : RoomFileList(PresencePattern())) {
         if (files.size() >= 4) break;
-        std::string node = NodeTextOf(name);
-        if (node == Room.MyNodeText) continue;
+        // Only a node number may become part of other room-file names.
+        std::string node = PresenceNode(name);
+        if (node.empty() || node == Room.MyNodeText) continue;
         files.push_back(name);
         nodes.push_back(node);
     }
@@ -95,6 +110,7 @@ void ScanRoom() {
         Room.SlotNode[i + 1] = nodes[i];
     }
     if (Room.ScanCount != previous) {
+        Room.PeopleChanged = true;
         ChatWindow& own = Room.Window[OwnWindow()];
         for (int l = 0; l < kWindowTextLines; ++l) {
             if (l < Room.WindowLines) {
@@ -128,9 +144,33 @@ bool PresenceScanDue() {
     return true;
 }
 
+void ResetPresence() {
+    platform::AliveRelease(ownHold);
+    ownContent.clear();
+    cannotWriteSaid = false;
+}
+
+void KeepPresence() {
+    if (!Room.Present || ownContent.empty()) return;
+    std::string leaf = RoomFileLeaf(PresenceFile(Room.MyNodeText));
+    if (platform::AliveInPlace(Room.ChatDir, leaf, ownHold)) return;
+    if (platform::AliveWrite(Room.ChatDir, leaf, ownContent, ownHold)) {
+        cannotWriteSaid = false;
+        return;
+    }
+    if (cannotWriteSaid) return;
+    cannotWriteSaid = true;
+    LocalNotice("Cannot write the chat directory " + Room.ChatDir + " - the others cannot see " +
+                Door.FirstName + ".");
+}
+
 void RoomChangeCheck() {
-    if (PresenceScanDue()) ScanRoom();
-    if (Room.ScanCount == Room.ShownCount) return;
+    if (PresenceScanDue()) {
+        KeepPresence();
+        ScanRoom();
+    }
+    if (Room.ScanCount == Room.ShownCount && !Room.PeopleChanged) return;
+    Room.PeopleChanged = false;
     Room.IncomingShown = false;
     if (Room.RipMode && Door.RipVersion == '2') {
         platform::Screen& screen = platform::LocalScreen();
@@ -146,8 +186,10 @@ void RoomChangeCheck() {
     int16_t from = Room.ShownCount, to = Room.ScanCount;
     if (to > from)
         for (int n = from + 1; n <= to; ++n) ChangeLayout(n);
-    else
+    else if (to < from)
         for (int n = from - 1; n >= to; --n) ChangeLayout(n);
+    else
+        ChangeLayout(to);  // as many as drawn, but others: labelled anew
     Room.ShownCount = Room.ScanCount;
     Room.PeekEveryone = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {

@@ -15,6 +15,24 @@ std::string InChatDir(std::string_view name) { return Room.ChatDir + platform::A
 
 }  // namespace
 
+bool NodeNumberText(std::string_view text) {
+    if (text.empty() || text.size() > 3 || text[0] == '0') return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 255;
+}
+
+std::string PresenceNode(std::string_view listedName) {
+    std::string name = platform::AsciiUpper(listedName);
+    if (name.size() < 9 || name.compare(0, 5, "ONNOW") != 0 || name.compare(name.size() - 4, 4, ".DAT") != 0)
+        return {};
+    std::string node = name.substr(5, name.size() - 9);
+    return NodeNumberText(node) ? node : std::string();
+}
+
 std::string PresenceFile(std::string_view node) { return InChatDir("onnow" + std::string(node) + ".DAT"); }
 
 std::string PresencePattern() { return InChatDir("onnow*.dat"); }

@@ -5,14 +5,27 @@
 // beside the files they guard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace door {
 
+// A node number as room-file names hold it: decimal 1-255 without leading
+// zeros. Nothing else read from a file name may become part of another one.
+bool NodeNumberText(std::string_view text);
+// The node number text of a listed presence file name ("ONNOW12.DAT" gives
+// "12"), or empty when the text between "ONNOW" and ".DAT" is no node number.
+std::string PresenceNode(std::string_view listedName);
+
 // Presence: "onnow" + node + ".DAT", one per person in the room, holding
-// "NAME on node N" and the security level, each ended by CR LF.
+// "NAME on node N" and the security level, each ended by CR LF. While in
+// the room a node holds the lock that marks it alive on its own
+// (platform/alive_lock.h); a presence file nobody holds and nobody keeps
+// fresh for kGhostGraceMs is a ghost of a node that ended without leaving
+// (door/room/ghosts.h).
 std::string PresenceFile(std::string_view node);
+constexpr int64_t kGhostGraceMs = 3000;
 // Every presence file, as a directory search pattern.
 std::string PresencePattern();
 constexpr int kPresenceWriteTries = 1501;
@@ -49,6 +62,7 @@ constexpr int kIncomingRemoveTries = 201;
 // for the other person of a room of two.
 std::string SharedPicture();
 constexpr int kSharedPictureWriteTries = 801;
+constexpr size_t kSharedPictureReadLimit = 256 * 1024;  // 50 lines of a picture
 
 // The transfer directory "node" + node, where a node stages a copy of a
 // file for its caller's terminal: made new for each transfer (an entry of

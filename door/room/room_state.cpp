@@ -2,6 +2,8 @@
 
 #include "door/io/run_reset.h"
 #include "door/room/actions_load.h"
+#include "door/room/ghosts.h"
+#include "door/room/presence.h"
 
 namespace door {
 
@@ -12,6 +14,8 @@ void ResetRoomRun() {
     Room = RoomState{};
     for (ActionRecord& record : ActionTable) record = ActionRecord{};
     ActionCount = 0;
+    ResetPresence();
+    ResetGhosts();
 }
 
 int OwnWindow() { return Room.RoomCount <= 2 ? 2 : Room.RoomCount; }

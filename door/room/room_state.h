@@ -58,6 +58,10 @@ struct RoomState {
     // This node's presence file has been created: a full scan from now on
     // is a race of two newcomers, not a full room.
     bool Present = false;
+    // The last scan found other people than the one before; the layout on
+    // screen follows at the next room change check, even when it was drawn
+    // for the same number (the room entry's frame, drawn before the first check).
+    bool PeopleChanged = false;
 
     // When an idle pass last refreshed the sysop's clock, and when the
     // presence files were last scanned for a change.

@@ -1,6 +1,7 @@
 #include "door/room/window_editor.h"
 
 #include "platform/ascii.h"
+#include "platform/text_file.h"
 
 namespace door {
 
@@ -81,7 +82,9 @@ void Character(ChatWindow& win, int lines, int ink, uint8_t ch, const WindowCanv
     char c = static_cast<char>(ch);
     canvas.put(win.CursorCol, std::string_view(&c, 1));
     ++win.CursorCol;
-    line += c;
+    // A line holds at most 255 characters, as every text does; only one
+    // read from a history file can be that long before typing reaches it.
+    if (line.size() < platform::kMaxText) line += c;
     if (line.size() < kLineWidth) return;
 
     std::string moved;

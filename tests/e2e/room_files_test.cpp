@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "tests/support/held_file.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/room_traffic.h"
 
@@ -119,11 +120,11 @@ void PrintTo(const PresenceCase& c, std::ostream* out) { *out << c.what; }
 
 class BadPresenceFile : public RoomFiles, public testing::WithParamInterface<PresenceCase> {};
 
-// A presence file counts as a person whatever it holds; its first line
-// (up to 255 bytes) is the label.
+// A presence file counts as a person whatever it holds, while someone holds
+// its lock as a live node does; its first line (up to 255 bytes) is the label.
 TEST_P(BadPresenceFile, CountsAsAPersonAndTheRoomGoesOn) {
     EnterTwo();
-    chat_.WriteFile("ONNOW9.DAT", GetParam().content);
+    auto held = WriteHeld(chat_, "ONNOW9.DAT", GetParam().content);
     EXPECT_TRUE(WaitPeople(*a_, 3, {PresenceLine(*b_)}));
     EXPECT_TRUE(WaitPeople(*b_, 3, {PresenceLine(*a_)}));
     StillExchange(3);
@@ -258,11 +259,11 @@ TEST_F(RoomFiles, AHistoryFileOfTenThousandLines) {
     StillExchange(3);
 }
 
-// Two nodes that crashed left their presence files, and mailboxes from Alice
-// and Bob to them that hold a character nobody will take. They are shown as
-// people; what is typed for them piles up and is dropped, and everything
-// still reaches the live node.
-TEST_F(RoomFiles, CrashedNodesStayInTheRoomAndTheOthersGoOn) {
+// Two nodes that hang (alive, their presence files held, but taking
+// nothing), and mailboxes from Alice and Bob to them that hold a character
+// nobody will take. They are shown as people; what is typed for them piles
+// up and is dropped, and everything still reaches the live node.
+TEST_F(RoomFiles, HungNodesStayInTheRoomAndTheOthersGoOn) {
     FileNode zed{chat_, 9, "ZED"}, yan{chat_, 8, "YAN"};
     for (const FileNode* crashed : {&zed, &yan}) {
         crashed->Arrive();

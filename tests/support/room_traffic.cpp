@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
+#include "tests/support/held_file.h"
 #include "tests/support/room_screen.h"
 
 namespace support {
@@ -67,11 +70,27 @@ std::string FileNode::PresenceLine() const { return firstName + " on node " + st
 
 std::string FileNode::PresenceFile() const { return "ONNOW" + std::to_string(node) + ".DAT"; }
 
-void FileNode::Arrive() const {
-    ReplaceFile(chat, PresenceFile(), PresenceLine() + "\r\n" + std::to_string(level) + "\r\n");
+namespace {
+
+// The locks the file nodes hold, by presence file path.
+std::map<std::string, std::shared_ptr<HeldFile>>& Held() {
+    static std::map<std::string, std::shared_ptr<HeldFile>> held;
+    return held;
 }
 
-void FileNode::Leave() const { std::filesystem::remove(chat.PathOf(PresenceFile())); }
+}  // namespace
+
+void FileNode::Arrive() const {
+    Held()[chat.PathOf(PresenceFile())] =
+        WriteHeld(chat, PresenceFile(), PresenceLine() + "\r\n" + std::to_string(level) + "\r\n");
+}
+
+void FileNode::Leave() const {
+    std::filesystem::remove(chat.PathOf(PresenceFile()));
+    Held().erase(chat.PathOf(PresenceFile()));
+}
+
+void FileNode::Crash() const { Held().erase(chat.PathOf(PresenceFile())); }
 
 std::string FileNode::MailboxTo(int receiver) const {
     return "FNODC" + std::to_string(node) + "." + std::to_string(receiver);

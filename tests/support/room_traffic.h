@@ -36,7 +36,10 @@ bool Delivers(ChatNode& from, ChatNode& to, int people, const std::string& text)
 bool Echoes(ChatNode& typist, int people, const std::string& text);
 
 // A node that is only files: its presence file and its mailboxes, written
-// by the test.
+// by the test. While it is in the room the test holds the lock on its
+// presence file, as a live node does (a node that is alive but takes
+// nothing: hung, stopped, or slow); Crash() lets the lock go as a node
+// killed with SIGKILL would, leaving the file behind.
 struct FileNode {
     const TempDir& chat;
     int node;
@@ -47,6 +50,7 @@ struct FileNode {
     std::string PresenceLine() const;
     void Arrive() const;  // writes its presence file
     void Leave() const;   // deletes it
+    void Crash() const;   // leaves it, unheld
     std::string PresenceFile() const;
     // "FNodc" + this node + "." + receiver, and the other way round.
     std::string MailboxTo(int receiver) const;

@@ -1,5 +1,7 @@
 #include "door/io/drop/dorinfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "door/io/door_state.h"
@@ -44,9 +46,10 @@ void ReadDorinfo() {
 
     Door.FirstName = file.Line(7);
     Door.LastName = file.Line(8);
-    int32_t graphics = DecimalOr0(DorinfoTrim(file.Line(10))) + 1;
+    // Held at the largest 32-bit number: line 10 may hold it already.
+    int64_t graphics = int64_t{DecimalOr0(DorinfoTrim(file.Line(10)))} + 1;
     if (Door.GraphicsOneIsAnsi) ++graphics;
-    Door.GraphicsMode = Low8(graphics);
+    Door.GraphicsMode = Low8(static_cast<int32_t>(std::min<int64_t>(graphics, INT32_MAX)));
     Door.SecurityLevel = Low16(DecimalOr0(DorinfoTrim(file.Line(11))));
     Door.TimeAllowed = Low16(DecimalOr0(DorinfoTrim(file.Line(12))));
 }

@@ -1,0 +1,88 @@
+// What other nodes leave in the chat directory, read by a node in the
+// room: presence files of two others, their history files for this node,
+// their mailboxes to it, and the characters those carry (the received
+// stream goes through the same line rules as typing). Whatever they hold,
+// the cursor stays on the screen, windows keep their lines within bounds,
+// the outgoing queues within theirs, and the room within four people.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "door/io/door_state.h"
+#include "door/room/chat_screen.h"
+#include "door/room/line_entry.h"
+#include "door/room/mailbox.h"
+#include "door/room/presence.h"
+#include "door/room/room_state.h"
+#include "fuzz/fuzz_door.h"
+
+using door::Room;
+
+namespace {
+
+void Check() {
+    FUZZ_CHECK(fuzz::CursorOnScreen());
+    FUZZ_CHECK(Room.RoomCount >= 1 && Room.RoomCount <= 4);
+    FUZZ_CHECK(Room.ShownCount >= 1 && Room.ShownCount <= 4);
+    for (int slot = 0; slot < door::kSlotCount; ++slot) {
+        FUZZ_CHECK(Room.SlotName[slot].size() <= 255);
+        FUZZ_CHECK(Room.Queue[slot].first.size() <= door::kQueueFirstStage);
+        FUZZ_CHECK(Room.Queue[slot].overflow.size() <= door::kQueueOverflow);
+        const door::ChatWindow& w = Room.Window[slot];
+        for (const std::string& line : w.WindowText) FUZZ_CHECK(line.size() <= 255);
+        FUZZ_CHECK(w.CurLine >= 0 && w.CurLine < door::kWindowTextLines);
+        FUZZ_CHECK(w.CursorCol >= 1 && w.CursorCol <= 2 + 255);  // after a line of 255
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    fuzz::FreshDoor();
+    fuzz::InWorkDir here;
+    door::ResetRoomRun();
+    const std::string chat = fuzz::WorkDir() + "/chat";
+    std::error_code ignored;
+    std::filesystem::remove_all(chat, ignored);
+    ::mkdir(chat.c_str(), 0700);
+
+    door::Door.FirstName = "ANN";
+    door::Door.NodeNumber = 1;
+    door::Door.SecurityLevel = 100;
+    Room.ChatDir = chat + "/";
+    Room.MyNodeText = "1";
+    Room.AnsiOk = true;
+    // The room as the opening sequence leaves it: alone, the frame drawn.
+    static constexpr int16_t kEntryTops[4] = {2, 13, 16, 17};
+    for (int w = 1; w <= 4; ++w) Room.Window[w].WindowTop = kEntryTops[w - 1];
+    door::DrawChatFrame();
+    door::CreatePresenceFile(1);
+
+    // Two others, each with a presence file, a history and a mailbox to this node.
+    for (const char* node : {"2", "3"}) {
+        fuzz::WriteWorkFile("chat/ONNOW" + std::string(node) + ".DAT", input.ConsumeRandomLengthString(300));
+        fuzz::WriteWorkFile("chat/DB1." + std::string(node), input.ConsumeRandomLengthString(2000));
+        fuzz::WriteWorkFile("chat/FNODC" + std::string(node) + ".1", input.ConsumeBytesAsString(1));
+    }
+    door::RoomChangeCheck();
+    Check();
+    // The stream from node 2, a byte at a time through its mailbox, and
+    // typing of this node's own in between. Each byte costs a whole
+    // mailbox exchange: a few dozen are enough to reach every rule.
+    for (int n = 0; n < 32 && input.remaining_bytes() > 0; ++n) {
+        uint8_t byte = input.ConsumeIntegral<uint8_t>();
+        if (byte == 0xFE && input.remaining_bytes() > 0) {
+            door::ProcessChar(door::OwnWindow(), input.ConsumeIntegral<uint8_t>(), true);
+        } else {
+            fuzz::WriteWorkFile("chat/FNODC2.1", std::string(1, static_cast<char>(byte)));
+            door::ReceivePending();
+        }
+        door::SendPending();
+        Check();
+    }
+    door::RemovePresenceFile(1);
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "platform/room_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/ascii.h"
+#include "platform/dos_name.h"
+#include "platform/temp_file.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> RoomDirPath(std::string_view dir) {
+    DosPath d = DosResolve(dir.empty() ? std::string_view(".") : dir);
+    if (!d.ok || !d.exists) return std::nullopt;
+    return d.path;
+}
+
+std::string Join(const std::string& dir, const std::string& leaf) {
+    return dir == "/" ? "/" + leaf : dir + "/" + leaf;
+}
+
+bool RegularOfItsOwn(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+}  // namespace
+
+bool RoomNameOk(std::string_view leaf) {
+    if (leaf.empty() || leaf == "." || leaf == "..") return false;
+    return leaf.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::string> RoomPath(std::string_view dir, std::string_view leaf) {
+    if (!RoomNameOk(leaf)) return std::nullopt;
+    std::optional<std::string> dirPath = RoomDirPath(dir);
+    if (!dirPath) return std::nullopt;
+    std::string found;
+    if (!DosFindEntry(*dirPath, std::string(leaf), found)) found = AsciiUpper(leaf);
+    return Join(*dirPath, found);
+}
+
+bool RoomFileExists(std::string_view dir, std::string_view leaf) {
+    std::optional<std::string> path = RoomPath(dir, leaf);
+    struct stat st;
+    return path && ::lstat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> RoomRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
+    std::optional<std::string> path = RoomPath(dir, leaf);
+    if (!path) return std::nullopt;
+    int fd = ::open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !RegularOfItsOwn(st)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[16384];
+    while (data.size() < maxBytes) {
+        size_t want = std::min(sizeof buf, maxBytes - data.size());
+        ssize_t n = ::read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool RoomWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
+    std::optional<std::string> path = RoomPath(dir, leaf);
+    if (!path) return false;
+    struct stat st;
+    if (::lstat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    return TempReplace(*path, bytes);
+}
+
+bool RoomDelete(std::string_view dir, std::string_view leaf) {
+    std::optional<std::string> path = RoomPath(dir, leaf);
+    return path && ::unlink(path->c_str()) == 0;
+}
+
+std::vector<std::string> RoomList(std::string_view dir, std::string_view pattern) {
+    std::vector<std::string> names;
+    std::optional<std::string> dirPath = RoomDirPath(dir);
+    if (!dirPath) return names;
+    DIR* d = ::opendir(dirPath->c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n.empty() || n[0] == '.') continue;
+        if (!DosWildcardMatch(pattern, n)) continue;
+        if (e->d_type != DT_REG) {
+            struct stat st;
+            if (e->d_type != DT_UNKNOWN || ::lstat(Join(*dirPath, n).c_str(), &st) != 0 ||
+                !S_ISREG(st.st_mode))
+                continue;
+        }
+        names.push_back(AsciiUpper(n));
+    }
+    ::closedir(d);
+    return names;
+}
+
+}  // namespace platform
