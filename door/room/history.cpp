@@ -12,8 +12,11 @@
 #include "door/room/room_files.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
+#include "platform/clock.h"
+#include "platform/event_wait.h"
 #include "platform/text_file.h"
 #include "door/room/action_send.h"
+#include "door/room/chat_screen.h"
 #include "door/room/show_status.h"
 
 namespace door {
@@ -105,7 +108,10 @@ void RedrawWindow(int w) {
 
 }  // namespace
 
-void ReadHistoryFiles() {
+namespace {
+
+// The history files addressed to this node, read and removed.
+std::vector<StagedHistory> TakeHistories() {
     std::vector<StagedHistory> staged;
     for (const std::string& name : RoomFileList(HistoryPattern(Room.MyNodeText))) {
         if (staged.size() >= kStagedHistories) break;
@@ -125,17 +131,43 @@ void ReadHistoryFiles() {
         RoomFileDelete(path);
         staged.push_back(std::move(h));
     }
-    for (const StagedHistory& h : staged) {
-        for (int j = 1; j <= Room.RoomCount - 1; ++j) {
-            if (TrimRight(h.line1) != TrimRight(Room.SlotName[j])) continue;
-            for (int x = 0; x < Room.WindowLines; ++x) {
-                int from = x + h.surplus;
-                Room.Window[j].WindowText[x] = from < kWindowTextLines ? h.lines[from] : std::string();
-            }
-        }
+    return staged;
+}
+
+// The window of the person who wrote h, 0 when that person is not in the room.
+int WriterWindow(const StagedHistory& h) {
+    for (int j = 1; j <= Room.RoomCount - 1; ++j)
+        if (TrimRight(h.line1) == TrimRight(Room.SlotName[j])) return j;
+    return 0;
+}
+
+void ApplyHistory(const StagedHistory& h, int w) {
+    for (int x = 0; x < Room.WindowLines; ++x) {
+        int from = x + h.surplus;
+        Room.Window[w].WindowText[x] = from < kWindowTextLines ? h.lines[from] : std::string();
     }
+}
+
+}  // namespace
+
+void ReadHistoryFiles() {
+    for (const StagedHistory& h : TakeHistories())
+        if (int w = WriterWindow(h)) ApplyHistory(h, w);
     RestoreOwnLines();
     for (int w = 1; w <= Room.RoomCount; ++w) RedrawWindow(w);
+    Room.HistoryDueUntilMs = platform::MonotonicMs() + kLateHistoryMs;
+}
+
+void ReadLateHistories() {
+    if (!platform::EventTakeChange(kHistoryChange)) return;
+    if (Room.RoomCount <= 1 || platform::MonotonicMs() > Room.HistoryDueUntilMs) return;
+    for (const StagedHistory& h : TakeHistories()) {
+        int w = WriterWindow(h);
+        if (w == 0) continue;
+        ClearWindow(w);
+        ApplyHistory(h, w);
+        RedrawWindow(w);
+    }
 }
 
 }  // namespace door

@@ -7,5 +7,8 @@ namespace door {
 
 void WriteHistoryFiles();
 void ReadHistoryFiles();
+// A history that arrives a moment after this node's own room change (its
+// writer saw the change later): rebuilds the writer's window from it.
+void ReadLateHistories();
 
 }  // namespace door

@@ -169,7 +169,10 @@ void RoomChangeCheck() {
         KeepPresence();
         ScanRoom();
     }
-    if (Room.ScanCount == Room.ShownCount && !Room.PeopleChanged) return;
+    if (Room.ScanCount == Room.ShownCount && !Room.PeopleChanged) {
+        ReadLateHistories();
+        return;
+    }
     Room.PeopleChanged = false;
     Room.IncomingShown = false;
     if (Room.RipMode && Door.RipVersion == '2') {

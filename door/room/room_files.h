@@ -51,6 +51,9 @@ std::string HistoryPattern(std::string_view receiver);
 constexpr int kHistoryWriteTries = 201;
 constexpr int kHistoryReadTries = 501;
 constexpr size_t kHistoryReadLimit = 256 * 1024;  // a window of short lines
+// The others write theirs when they see the same change, a moment before or
+// after this node does: one that comes this long after is still taken.
+constexpr int kLateHistoryMs = 5000;
 
 // The incoming-caller marker "incom.dat": a node delivering files to a new
 // caller while alone in the room tells the next node that someone is coming.

@@ -73,6 +73,10 @@ struct RoomState {
     std::set<std::string> ChangedSenders;
     bool PeekEveryone = true;
     int64_t LastFullPeekMs = 0;
+
+    // Until when a history file another node writes late for the last room
+    // change is still taken.
+    int64_t HistoryDueUntilMs = 0;
 };
 
 extern RoomState Room;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/room_fixture.h"
+#include "tests/support/room_traffic.h"
 
 using namespace support;
 
@@ -95,6 +96,18 @@ TEST_F(Room, LeavingWithSlashXStepsTheOthersDownAndRebuildsTheirWindows) {
     EXPECT_LT(rowOf(a, "and from bob"), 12);
     EXPECT_GT(rowOf(b, "and from bob"), 12);
     EXPECT_LT(rowOf(b, "words from alice"), 12);
+}
+
+TEST_F(Room, AHistoryWrittenAMomentAfterTheRoomChangeStillFillsItsWindow) {
+    ChatNode& a = Enter(Caller(1));
+    ChatNode& b = Enter(Caller(2));
+    ASSERT_TRUE(WaitAllLayouts());
+    // Bob's node saw the change later than Alice's did: its history for her
+    // comes after she rebuilt the windows.
+    ReplaceFile(chat_, "DB1.2", PresenceLine(b) + "\r\nan earlier line of bob\r\n");
+    ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "an earlier line of bob")) << a.Door().Dump();
+    EXPECT_LT(a.Door().Find(Side::kCaller, "an earlier line of bob")->row, 12);
+    EXPECT_TRUE(Delivers(b, a, 2, "and now"));
 }
 
 TEST_F(Room, AHangUpInAQuietRoomIsNoticedAndCleanedUp) {
