@@ -55,7 +55,8 @@ WindowCanvas ScreenCanvas(int w) {
 }  // namespace
 
 bool HandleLocalKey() {
-    if (!KeyWaiting()) return false;
+    // While a queue is full the keys wait where they are.
+    if (!QueuesHaveRoom() || !KeyWaiting()) return false;
     uint8_t key = WaitPrintableKey();
     if (key == 27 || key == 0) {
         while (KeyWaiting()) WaitPrintableKey();

@@ -25,6 +25,7 @@ void ServeKeyboard() {
 
 void QueueText(int slot, std::string_view text) {
     OutQueue& q = Room.Queue[slot];
+    if (q.first.empty() && q.overflow.empty()) q.movedMs = platform::MonotonicMs();
     // A character queued when both stages are full is dropped.
     for (char c : text) {
         if (q.first.size() < kQueueFirstStage && q.overflow.empty())
@@ -46,16 +47,24 @@ uint8_t DequeueChar(int slot) {
     if (from.empty()) return 0;
     uint8_t ch = static_cast<uint8_t>(from[0]);
     from.erase(0, 1);
+    q.movedMs = platform::MonotonicMs();
     return ch;
+}
+
+size_t QueueRoom(const OutQueue& q) {
+    // Once the overflow holds anything, characters go there until it is empty again.
+    if (!q.overflow.empty()) return kQueueOverflow - q.overflow.size();
+    return kQueueFirstStage - q.first.size() + kQueueOverflow;
 }
 
 bool QueuesHaveRoom() {
     // Room for a key and the longest action record (CR, 0xDB, "D", the
     // letter, a first name of 30 and its blank, CR).
     constexpr size_t kReserve = 40;
+    int64_t now = platform::MonotonicMs();
     for (int i = 1; i <= Room.RoomCount - 1 && i < kSlotCount; ++i) {
         const OutQueue& q = Room.Queue[i];
-        if (q.first.size() + q.overflow.size() + kReserve > kQueueFirstStage + kQueueOverflow) return false;
+        if (QueueRoom(q) < kReserve && now - q.movedMs < kDeafMs) return false;
     }
     return true;
 }

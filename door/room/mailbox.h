@@ -19,17 +19,25 @@ constexpr uint8_t kMailboxEmpty = 255;
 struct OutQueue {
     std::string first;
     std::string overflow;
+    // When the receiver last took a character, or the queue last began to
+    // fill from empty: a queue that moves nothing for kDeafMs belongs to a
+    // node that has stopped reading.
+    int64_t movedMs = 0;
 };
+constexpr int64_t kDeafMs = 5000;
 
 // The outgoing queue of one slot. QueueChar marks the slot as sent to since
 // the last room change; QueueText (the action record) does not.
 void QueueChar(int slot, uint8_t ch);
 void QueueText(int slot, std::string_view text);
 uint8_t DequeueChar(int slot);  // 0 when the queue is empty
+// How many more characters the queue takes before it drops them.
+size_t QueueRoom(const OutQueue& q);
 // Whether every queue toward a person in the room can take another key and
 // an action record after it. When one cannot, no key is read: the caller's
 // bytes wait in the connection, as flow control does on a terminal line,
-// and nothing is dropped.
+// and nothing is dropped. A queue whose receiver has taken nothing for
+// kDeafMs holds nobody back: what does not fit in it is dropped.
 bool QueuesHaveRoom();
 
 enum class MailboxState {

@@ -21,7 +21,12 @@ constexpr int64_t kClockMs = 1000;
 
 void RoomIdle() {
     // Asleep until something concerns this node, or the clock's next second.
+    // Keys held back for a full queue do not wake it: the receiver taking a
+    // character does.
+    bool holding = !QueuesHaveRoom();
+    if (holding) platform::EventPauseInput(true);
     SleepUntil(Room.StatusClockMs + kClockMs);
+    if (holding) platform::EventPauseInput(false);
     if (!Door.LocalMode && !CarrierPresent()) CarrierLost();
     int64_t now = platform::MonotonicMs();
     if (now - Room.StatusClockMs >= kClockMs) {

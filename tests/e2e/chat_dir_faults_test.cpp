@@ -6,9 +6,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/room_fixture.h"
 #include "tests/support/room_traffic.h"
@@ -37,9 +39,15 @@ protected:
         return ::mount(nullptr, chat_.Path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
                0;
     }
+    // A node may have a file open through the mount at that moment: tried
+    // again a little later, and at last taken down lazily.
     bool Unmount() {
         if (!mounted_) return true;
-        mounted_ = ::umount(chat_.Path().c_str()) != 0;
+        for (int attempt = 0; attempt < 100 && mounted_; ++attempt) {
+            mounted_ = ::umount(chat_.Path().c_str()) != 0;
+            if (mounted_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (mounted_) mounted_ = ::umount2(chat_.Path().c_str(), MNT_DETACH) != 0;
         return !mounted_;
     }
     void TearDown() override {

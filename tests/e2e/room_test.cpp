@@ -110,6 +110,34 @@ TEST_F(Room, AHistoryWrittenAMomentAfterTheRoomChangeStillFillsItsWindow) {
     EXPECT_TRUE(Delivers(b, a, 2, "and now"));
 }
 
+// A paste far longer than an outgoing queue: the typist's node reads no
+// more keys while the queue is full, so every letter reaches the other.
+TEST_F(Room, APasteLongerThanTheQueueArrivesWhole) {
+    ChatNode& a = Enter(Caller(1));
+    ChatNode& b = Enter(Caller(2));
+    ASSERT_TRUE(WaitAllLayouts());
+    std::string paste, letters;
+    for (int line = 0; line < 24; ++line) {
+        std::string text = "p" + std::to_string(100 + line) + " " + std::string(44, static_cast<char>('a' + line));
+        paste += text + "\r";
+        letters += text;
+    }
+    ASSERT_GT(letters.size(), 2 * 505u);
+    size_t mark = b.Door().Mark(Side::kCaller);
+    a.Type(paste);
+    std::string label = LabelOn(b, a), drawn;
+    bool whole = b.Door().WaitFor(
+        [&](const Terminal& caller, const Terminal&) {
+            drawn = CharsInWindow(caller.bytes.substr(std::min(mark, caller.bytes.size())), 2,
+                                  WindowLabelled(caller.screen, 2, label));
+            return drawn.size() >= letters.size();
+        },
+        milliseconds(60000));
+    EXPECT_TRUE(whole) << drawn.size() << " of " << letters.size() << " letters arrived\n" << a.Door().Dump() << b.Door().Dump();
+    EXPECT_EQ(drawn, letters);
+    EXPECT_TRUE(Delivers(b, a, 2, "got it all"));
+}
+
 TEST_F(Room, AHangUpInAQuietRoomIsNoticedAndCleanedUp) {
     ChatNode& a = Enter(Caller(1));
     ChatNode& b = Enter(Caller(2));
