@@ -9,6 +9,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_name.h"
+#include "platform/fd_read.h"
 #include "platform/temp_file.h"
 
 namespace platform {
@@ -59,21 +60,7 @@ std::optional<std::string> RoomRead(std::string_view dir, std::string_view leaf,
         ::close(fd);
         return std::nullopt;
     }
-    std::string data;
-    char buf[16384];
-    while (data.size() < maxBytes) {
-        size_t want = std::min(sizeof buf, maxBytes - data.size());
-        ssize_t n = ::read(fd, buf, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return data;
+    return ReadAndClose(fd, maxBytes);
 }
 
 bool RoomWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
