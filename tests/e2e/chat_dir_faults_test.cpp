@@ -3,15 +3,13 @@
 // for a while. The nodes go on, find each other again once they can, and a
 // node that cannot write the directory says so once on the local console.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
+#include "tests/support/read_only_mount.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/room_traffic.h"
 
@@ -32,29 +30,11 @@ protected:
     }
     void MakeChatDirAnew() { ASSERT_EQ(::mkdir(chat_.Path().c_str(), 0700), 0); }
 
-    // A read-only bind mount over the chat directory; false when there are none here.
-    bool MountReadOnly() {
-        if (::mount(chat_.Path().c_str(), chat_.Path().c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-        mounted_ = true;
-        return ::mount(nullptr, chat_.Path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
-               0;
-    }
-    // A node may have a file open through the mount at that moment: tried
-    // again a little later, and at last taken down lazily.
-    bool Unmount() {
-        if (!mounted_) return true;
-        for (int attempt = 0; attempt < 100 && mounted_; ++attempt) {
-            mounted_ = ::umount(chat_.Path().c_str()) != 0;
-            if (mounted_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (mounted_) mounted_ = ::umount2(chat_.Path().c_str(), MNT_DETACH) != 0;
-        return !mounted_;
-    }
     void TearDown() override {
         nodes_.clear();  // the doors end before their directory is put back
-        Unmount();
+        readOnly_.Unmount();
     }
-    bool mounted_ = false;
+    ReadOnlyMount readOnly_{chat_.Path()};
 };
 
 TEST_F(ChatDirFaults, RemovedAndMadeAnewTheNodesFindEachOtherAgain) {
@@ -97,10 +77,7 @@ TEST_F(ChatDirFaults, ReadOnlyForAWhile) {
     ChatNode& a = Enter(Caller(1));
     ChatNode& b = Enter(Caller(2));
     ASSERT_TRUE(WaitAllLayouts());
-    if (!MountReadOnly()) {
-        Unmount();
-        GTEST_SKIP() << "no read-only bind mounts here";
-    }
+    if (!readOnly_.Mount()) GTEST_SKIP() << "no read-only bind mounts here";
     ASSERT_NE(::access((chat_.Path() + "/.").c_str(), W_OK), 0);
 
     EXPECT_TRUE(Echoes(a, 2, "typing into a read-only room"));
@@ -111,7 +88,7 @@ TEST_F(ChatDirFaults, ReadOnlyForAWhile) {
     EXPECT_EQ(*status, (ExitStatus{0, 0}));
     EXPECT_TRUE(chat_.Exists("ONNOW2.DAT"));
 
-    ASSERT_TRUE(Unmount());
+    ASSERT_TRUE(readOnly_.Unmount());
     EXPECT_TRUE(WaitLayout(a, 1, {"NO BODY HERE"}));
     EXPECT_FALSE(chat_.Exists("ONNOW2.DAT"));
     ChatNode& c = Enter(Caller(3));

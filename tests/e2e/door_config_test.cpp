@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/support/chat_node.h"
+#include "tests/support/read_only_mount.h"
 #include "tests/support/sysop_console.h"
 
 using namespace support;
@@ -196,12 +197,17 @@ INSTANTIATE_TEST_SUITE_P(Errors, DoorConfig, testing::ValuesIn(AllCases()), Case
 INSTANTIATE_TEST_SUITE_P(Errors, DoorConfigBeforePort, testing::ValuesIn(BeforePortCases()), CaseName);
 
 TEST(DoorConfigChatDir, AChatDirectoryThatCannotBeWrittenIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     TempDir chat = MakeChatDir();
-    ASSERT_EQ(chmod(chat.Path().c_str(), 0500), 0);
+    // Root writes a directory whatever its mode, not one on a read-only mount.
+    ReadOnlyMount readOnly(chat.Path());
+    if (geteuid() == 0 && !readOnly.Mount()) GTEST_SKIP() << "root writes anywhere, and no read-only mounts here";
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(chat.Path().c_str(), 0500), 0);
+    }
     ChatNode node(chat, {});
     std::optional<ExitStatus> status = node.Door().WaitExit();
     chmod(chat.Path().c_str(), 0700);
+    readOnly.Unmount();
     ASSERT_TRUE(status) << node.Door().Dump();
     EXPECT_EQ(*status, (ExitStatus{1, 0}));
     EXPECT_TRUE(
