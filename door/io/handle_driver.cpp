@@ -4,6 +4,7 @@
 
 #include "door/io/door_start.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/serial_drivers.h"
 #include "platform/serial_device.h"
 #include "platform/telnet_socket.h"
 
@@ -11,7 +12,6 @@ namespace door {
 
 namespace {
 
-constexpr int kDrainMs = 5000;
 constexpr uint8_t kCommTelnet = 2;
 
 SerialDriver TelnetDriver(int fd) {
@@ -28,7 +28,7 @@ SerialDriver TelnetDriver(int fd) {
     d.byteWaiting = [link] { return platform::TelnetByteWaiting(*link); };
     d.receiveByte = [link] { return platform::TelnetReadByte(*link); };
     d.carrierPresent = [link] { return platform::TelnetCarrier(*link); };
-    d.flushOutput = [link] { platform::TelnetDrain(*link, kDrainMs); };
+    d.flushOutput = [link] { platform::TelnetDrain(*link, kOutputDrainMs); };
     d.purgeOutput = [link] { platform::TelnetPurgeOutput(*link); };
     d.closePort = [link] { platform::TelnetRelease(*link); };
     d.eventFd = [link] { return link->fd; };
@@ -37,22 +37,9 @@ SerialDriver TelnetDriver(int fd) {
 
 SerialDriver DeviceHandleDriver(int fd) {
     auto dev = std::make_shared<platform::SerialDevice>();
-    SerialDriver d;
+    SerialDriver d = DeviceDriver(dev);
     d.selectPort = [dev, fd](int) { return platform::SerialAttachHandle(*dev, fd); };
     d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, UartLineRate(rate), true); };
-    d.sendByte = [dev](uint8_t b) {
-        if (!platform::SerialWriteByte(*dev, b)) CarrierLost();
-    };
-    d.sendBytes = [dev](std::string_view bytes) {
-        if (!platform::SerialWriteBytes(*dev, bytes)) CarrierLost();
-    };
-    d.byteWaiting = [dev] { return platform::SerialByteWaiting(*dev); };
-    d.receiveByte = [dev] { return platform::SerialReadByte(*dev); };
-    d.carrierPresent = [dev] { return platform::SerialCarrier(*dev); };
-    d.flushOutput = [dev] { platform::SerialDrain(*dev, kDrainMs); };
-    d.purgeOutput = [dev] { platform::SerialPurgeOutput(*dev); };
-    d.closePort = [dev] { platform::SerialClose(*dev); };
-    d.eventFd = [dev] { return dev->inFd; };
     return d;
 }
 

@@ -14,8 +14,6 @@ namespace door {
 
 namespace {
 
-constexpr int kDrainMs = 5000;
-
 std::string UartDeviceName(int port) {
     std::string var = "PARLOUR_COM" + std::to_string(port);
     const char* name = std::getenv(var.c_str());
@@ -23,7 +21,8 @@ std::string UartDeviceName(int port) {
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-// The operations both drivers share, on one device.
+}  // namespace
+
 SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev) {
     SerialDriver d;
     d.sendByte = [dev](uint8_t b) {
@@ -37,14 +36,12 @@ SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev) {
     d.byteWaiting = [dev] { return platform::SerialByteWaiting(*dev); };
     d.receiveByte = [dev] { return platform::SerialReadByte(*dev); };
     d.carrierPresent = [dev] { return platform::SerialCarrier(*dev); };
-    d.flushOutput = [dev] { platform::SerialDrain(*dev, kDrainMs); };
+    d.flushOutput = [dev] { platform::SerialDrain(*dev, kOutputDrainMs); };
     d.purgeOutput = [dev] { platform::SerialPurgeOutput(*dev); };
     d.closePort = [dev] { platform::SerialClose(*dev); };
     d.eventFd = [dev] { return dev->inFd; };
     return d;
 }
-
-}  // namespace
 
 SerialDriver UartDriver() {
     auto dev = std::make_shared<platform::SerialDevice>();

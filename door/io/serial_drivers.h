@@ -4,9 +4,19 @@
 // output.
 #pragma once
 
+#include <memory>
+
 #include "door/io/serial.h"
+#include "platform/serial_device.h"
 
 namespace door {
+
+// How long the end of a run waits for its last output to leave the line.
+constexpr int kOutputDrainMs = 5000;
+
+// The operations every driver over a serial device shares: all but
+// selecting the port and setting its speed.
+SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev);
 
 SerialDriver UartDriver();
 SerialDriver FossilDriver();
