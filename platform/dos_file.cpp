@@ -1,6 +1,5 @@
 #include "platform/dos_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/ascii.h"
+#include "platform/dir_list.h"
 #include "platform/dos_name.h"
 #include "platform/fd_read.h"
 #include "platform/temp_file.h"
@@ -64,7 +63,6 @@ bool DosDeleteFile(std::string_view name) {
 }
 
 std::vector<std::string> DosFindFiles(std::string_view pattern) {
-    std::vector<std::string> names;
     std::string pat(pattern);
     size_t sep = pat.find_last_of("/\\");
     std::string dirName, leaf;
@@ -82,23 +80,10 @@ std::vector<std::string> DosFindFiles(std::string_view pattern) {
     std::string dirPath = ".";
     if (!dirName.empty()) {
         DosPath d = DosResolve(dirName);
-        if (!d.ok || !d.exists) return names;
+        if (!d.ok || !d.exists) return {};
         dirPath = d.path;
     }
-    DIR* dir = ::opendir(dirPath.c_str());
-    if (!dir) return names;
-    while (dirent* e = ::readdir(dir)) {
-        std::string n = e->d_name;
-        if (n.empty() || n[0] == '.') continue;
-        if (!DosWildcardMatch(leaf, n)) continue;
-        if (e->d_type != DT_REG) {
-            if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
-            if (!IsRegular(dirPath + "/" + n)) continue;
-        }
-        names.push_back(AsciiUpper(n));
-    }
-    ::closedir(dir);
-    return names;
+    return ListRegularFiles(dirPath, leaf, true);
 }
 
 bool DosDirExists(std::string_view name) {

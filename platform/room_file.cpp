@@ -1,6 +1,5 @@
 #include "platform/room_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/ascii.h"
+#include "platform/dir_list.h"
 #include "platform/dos_name.h"
 #include "platform/fd_read.h"
 #include "platform/temp_file.h"
@@ -77,25 +77,9 @@ bool RoomDelete(std::string_view dir, std::string_view leaf) {
 }
 
 std::vector<std::string> RoomList(std::string_view dir, std::string_view pattern) {
-    std::vector<std::string> names;
     std::optional<std::string> dirPath = RoomDirPath(dir);
-    if (!dirPath) return names;
-    DIR* d = ::opendir(dirPath->c_str());
-    if (!d) return names;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n.empty() || n[0] == '.') continue;
-        if (!DosWildcardMatch(pattern, n)) continue;
-        if (e->d_type != DT_REG) {
-            struct stat st;
-            if (e->d_type != DT_UNKNOWN || ::lstat(Join(*dirPath, n).c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode))
-                continue;
-        }
-        names.push_back(AsciiUpper(n));
-    }
-    ::closedir(d);
-    return names;
+    if (!dirPath) return {};
+    return ListRegularFiles(*dirPath, pattern, false);
 }
 
 }  // namespace platform
