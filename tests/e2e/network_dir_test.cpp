@@ -3,11 +3,8 @@
 // through a FUSE mount of it (bindfs), the other writes the directory
 // itself, as two machines sharing it over NFS would. Chatting works both ways.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "tests/support/fuse_mount_room.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/room_traffic.h"
 
@@ -15,22 +12,7 @@ using namespace support;
 
 namespace {
 
-class NetworkDir : public RoomFixture {
-protected:
-    void SetUp() override {
-        if (std::system("command -v bindfs >/dev/null 2>&1") != 0) GTEST_SKIP() << "bindfs is not installed";
-        std::string command = "bindfs " + chat_.Path() + " " + mount_.Path() + " 2>/dev/null";
-        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "a FUSE filesystem cannot be mounted here";
-        mounted_ = true;
-    }
-    void TearDown() override {
-        nodes_.clear();  // the doors end before their directory goes
-        if (mounted_) std::system(("umount " + mount_.Path() + " 2>/dev/null").c_str());
-    }
-
-    TempDir mount_{"/tmp/parlour-mount-XXXXXX"};
-    bool mounted_ = false;
-};
+class NetworkDir : public FuseMountRoom {};
 
 TEST_F(NetworkDir, NodesOnTheMountAndOnTheDirectoryChatBothWays) {
     // Alice's door sees the directory only through the mount.

@@ -4,8 +4,7 @@
 // stamps they move, long past the ghost grace, while a real ghost goes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "tests/support/fuse_mount_room.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/room_traffic.h"
 
@@ -13,22 +12,7 @@ using namespace support;
 
 namespace {
 
-class NetworkGhosts : public RoomFixture {
-protected:
-    void SetUp() override {
-        if (std::system("command -v bindfs >/dev/null 2>&1") != 0) GTEST_SKIP() << "bindfs is not installed";
-        std::string command = "bindfs " + chat_.Path() + " " + mount_.Path() + " 2>/dev/null";
-        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "a FUSE filesystem cannot be mounted here";
-        mounted_ = true;
-    }
-    void TearDown() override {
-        nodes_.clear();
-        if (mounted_) std::system(("umount " + mount_.Path() + " 2>/dev/null").c_str());
-    }
-
-    TempDir mount_{"/tmp/parlour-mount-XXXXXX"};
-    bool mounted_ = false;
-};
+class NetworkGhosts : public FuseMountRoom {};
 
 TEST_F(NetworkGhosts, NodesWhoseLocksTheOtherCannotSeeStayWhileAGhostGoes) {
     ChatNode& a = Enter(Caller(1), {"EXTRA " + mount_.PathWithSlash()});

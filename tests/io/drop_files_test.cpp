@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "tests/io/dorinfo_sample.h"
 #include "tests/support/door_dir.h"
 
 using door::Door;
@@ -99,21 +100,7 @@ std::vector<std::string> DoorSys52() {
             "12"};
 }
 
-std::vector<std::string> Dorinfo13(std::string graphics) {
-    return {"ZENKOR CLASS BBS",
-            "NORVEL",
-            "QUILLAN",
-            "COM2",
-            "19200 BAUD,N,8,1",
-            "0",
-            "ANN",
-            "VAN DYKE",
-            "LEWISVILLE, TX",
-            std::move(graphics),
-            "100",
-            "45",
-            "-1"};
-}
+using door_tests::Dorinfo13;
 
 std::vector<std::string> Chain32() {
     return {"17",

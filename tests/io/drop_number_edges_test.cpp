@@ -10,6 +10,7 @@
 #include "door/io/end_program.h"
 #include "door/io/run_reset.h"
 #include "platform/screen.h"
+#include "tests/io/dorinfo_sample.h"
 #include "tests/support/door_dir.h"
 
 using door::Door;
@@ -17,19 +18,7 @@ using door::Door;
 namespace {
 
 std::string DorinfoWithGraphics(const std::string& graphics) {
-    const std::vector<std::string> lines = {"ZENKOR CLASS BBS",
-                                            "NORVEL",
-                                            "QUILLAN",
-                                            "COM2",
-                                            "19200 BAUD,N,8,1",
-                                            "0",
-                                            "ANN",
-                                            "VAN DYKE",
-                                            "LEWISVILLE, TX",
-                                            graphics,
-                                            "100",
-                                            "45",
-                                            "-1"};
+    const std::vector<std::string> lines = door_tests::Dorinfo13(graphics);
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
