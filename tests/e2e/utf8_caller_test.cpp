@@ -148,6 +148,13 @@ TEST_F(Utf8Callers, AccentedLettersTypedOnEitherKindOfTerminalReachTheOther) {
     for (std::string_view letter : {"é", "ü", "£", "ñ", "½"})
         EXPECT_NE(utf8.Door().Bytes(Side::kCaller).find(letter), std::string::npos) << letter;
     ExpectUtf8Stream(utf8);
+
+    // Someone coming in later gets both lines through the history files.
+    ChatNode& late = StartUtf8(Caller(3), Utf8By::kControlFile);
+    ASSERT_TRUE(EnterNode(late));
+    ASSERT_TRUE(Shows(late, seen));
+    ASSERT_TRUE(Shows(late, back));
+    ExpectUtf8Stream(late);
 }
 
 TEST_F(Utf8Callers, ARipscripTerminalGetsCodePage437BytesEvenWithTheOption) {
