@@ -1,8 +1,8 @@
 // The grid of drop-file types on rows 5-13, with the number typed at
 // column 72 of row 12 or an entry clicked.
-#include "setup/bbs_types.h"
+#include "setup/type_grid.h"
 #include "setup/dialogs.h"
-#include "setup/number_text.h"
+#include "format/number_rule.h"
 #include "setup/screen_draw.h"
 #include "setup/setup_state.h"
 
@@ -28,7 +28,7 @@ void DrawGrid() {
     PutBlanks(1, 5, 80, kWhite, kBlack);
     PutText(6, 5, kHeading, kYellow, kBlack);
     Frame(2, 6, 67, 13, kLightCyan, kBlue);
-    for (const BbsType& t : BbsTypes()) {
+    for (const GridType& t : GridTypes()) {
         std::string number = "[" + std::to_string(t.number) + "]";
         PutText(t.col, t.row, number, kYellow, kBlue);
         PutText(t.col + static_cast<int>(number.size()) + 1, t.row, t.name, kWhite, kBlue);
@@ -42,7 +42,7 @@ void DrawGrid() {
 
 void ChooseBbsType() {
     SetupState& st = Setup();
-    const BbsType* current = ListedType(st.fields[Field::BbsType]);
+    const GridType* current = ListedType(st.fields[Field::BbsType]);
     const std::string initial = current ? std::to_string(current->number) : "";
     RestoreScreen(st.background);
     int chosen = 0;
@@ -50,15 +50,15 @@ void ChooseBbsType() {
         DrawGrid();
         st.gridShown = true;
         std::string typed = TrimRight(EditLine(72, 12, kYellow, kBlack, "", initial, 2, 7));
-        std::optional<int32_t> number = NumberOf(typed);
-        if (number && *number >= 1 && *number <= 12) chosen = *number;
+        const format::NumberValue number = format::ReadNumber(typed);
+        if (number.ok && number.value >= 1 && number.value <= 12) chosen = number.value;
         if (chosen != 0 || Stopping()) break;
-        if (!number) ErrorSweep();
+        if (!number.ok) ErrorSweep();
     }
     RestoreScreen(st.background);
     st.gridShown = false;
     if (!st.abort && chosen != 0)
-        st.fields[Field::BbsType] = BbsTypes()[static_cast<size_t>(chosen - 1)].name;
+        st.fields[Field::BbsType] = GridTypes()[static_cast<size_t>(chosen - 1)].name;
 }
 
 }  // namespace setup

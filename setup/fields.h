@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "format/text.h"
+
 namespace setup {
 
 enum class Field {
@@ -49,16 +51,14 @@ struct SetupFields {
     const std::string& operator[](Field f) const { return text[static_cast<size_t>(f)]; }
 };
 
-// The text without its trailing blanks.
-std::string TrimRight(std::string_view text);
+// Trailing blanks removed; ASCII letters upper-cased (the BBS files' rules).
+using format::TrimRight;
+using format::UpperCase;
 
 // The field's text without trailing blanks.
 inline std::string Value(const SetupFields& f, Field field) { return TrimRight(f[field]); }
 
 // True when the field is exactly "Y" (trailing blanks aside).
 inline bool IsYes(const SetupFields& f, Field field) { return Value(f, field) == "Y"; }
-
-// ASCII letters in upper case, other bytes unchanged.
-std::string UpperAscii(std::string_view text);
 
 }  // namespace setup

@@ -1,6 +1,6 @@
 #include "setup/menu_items.h"
 
-#include "setup/number_text.h"
+#include "format/number_rule.h"
 #include "setup/screen_draw.h"
 
 namespace setup {
@@ -244,7 +244,7 @@ bool PassesCheck(Check check, std::string_view text) {
     switch (check) {
     case Check::Any: return true;
     case Check::NotEmpty: return !text.empty();
-    case Check::Number: return IsNumberText(text);
+    case Check::Number: return format::ReadNumber(TrimRight(text)).ok;
     }
     return false;
 }

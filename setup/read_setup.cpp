@@ -22,7 +22,7 @@ std::string FromColumn(std::string_view line, int column) {
 std::string FirstWordUpper(std::string_view line) {
     size_t blank = line.find(' ');
     std::string_view word = line.substr(0, blank);
-    return UpperAscii(word) + std::string(line.substr(word.size()));
+    return UpperCase(word) + std::string(line.substr(word.size()));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void ApplySetupLine(std::string_view raw, SetupFields& fields) {
         }
         // A status line reading ON, in any case and with trailing blanks,
         // turns the status line on, as the door reads it.
-        if (rule.field == Field::Status && UpperAscii(TrimRight(field)) == "ON") field = "Y";
+        if (rule.field == Field::Status && UpperCase(TrimRight(field)) == "ON") field = "Y";
     }
 }
 

@@ -1,9 +1,9 @@
 #include "setup/write_setup.h"
 
 #include "platform/dos_file.h"
-#include "setup/bbs_types.h"
+#include "setup/type_grid.h"
 #include "setup/control_lines.h"
-#include "setup/number_text.h"
+#include "format/number_rule.h"
 
 namespace setup {
 
@@ -22,7 +22,7 @@ std::string LineFor(const ControlLine& line, const SetupFields& f) {
     case Write::AfterZero: return v > "0" ? valued : "";
     case Write::UnlessZero: return v == "0" ? "" : valued;
     case Write::ZeroIsComment: return v.empty() || v == "0" ? comment : valued;
-    case Write::Colour: return v.empty() ? comment : NumberOf(v) ? valued : "";
+    case Write::Colour: return v.empty() ? comment : format::ReadNumber(v).ok ? valued : "";
     case Write::FullPath: return IsFullPath(v) ? valued : "";
     }
     return "";
