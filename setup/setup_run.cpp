@@ -39,22 +39,67 @@ void ShowTitle(const std::string& name) {
     PutText(std::max(1, 40 - static_cast<int>(TrimRight(text).size()) / 2), 2, text, kBlack, kLightGrey);
 }
 
-// Saving failed: the sysop is told, instead of the closing screen saying
-// nothing of it. The old file is still whole.
-void ShowSaveFailed(const std::string& name) {
-    RestoreScreen(Setup().background);
-    const std::string lines[] = {"The control file could not be saved:", name.substr(0, 45),
-                                 "The file on disk is as it was before.", "Press a key to go on."};
-    PutText(1, 5, "\xC9" + std::string(48, '\xCD') + "\xBB", kYellow, kRed);
+// The end of a long path, which says most about where it is.
+std::string PathTail(const std::string& path, size_t width) {
+    return path.size() <= width ? path : "..." + path.substr(path.size() - (width - 3));
+}
+
+// Saving failed: the path and the system's reason, beside the question what
+// to do; the old file is still whole and the settings are still here.
+void DrawSaveFailed(const SaveFailure& why) {
+    constexpr int kLeft = 35, kWidth = 46, kTop = 5;
+    const std::string lines[] = {"The control file could not be saved:", PathTail(why.path, kWidth - 4),
+                                 why.reason.substr(0, kWidth - 4), "The file on disk is as it was before."};
+    PutText(kLeft, kTop, "\xC9" + std::string(kWidth - 2, '\xCD') + "\xBB", kYellow, kRed);
     for (int i = 0; i < 4; ++i) {
-        PutText(1, 6 + i, "\xBA", kYellow, kRed);
-        PutBlanks(2, 6 + i, 48, kWhite, kRed);
-        PutText(4, 6 + i, lines[i], kWhite, kRed);
-        PutText(50, 6 + i, "\xBA", kYellow, kRed);
+        const int row = kTop + 1 + i;
+        PutText(kLeft, row, "\xBA", kYellow, kRed);
+        PutBlanks(kLeft + 1, row, kWidth - 2, kWhite, kRed);
+        PutText(kLeft + 2, row, lines[i], kWhite, kRed);
+        PutText(kLeft + kWidth - 1, row, "\xBA", kYellow, kRed);
     }
-    PutText(1, 10, "\xC8" + std::string(48, '\xCD') + "\xBC", kYellow, kRed);
-    SetCursor(Cursor::Hidden);
-    WaitEvent();
+    PutText(kLeft, kTop + 5, "\xC8" + std::string(kWidth - 2, '\xCD') + "\xBC", kYellow, kRed);
+}
+
+// 'Y' try again, 'N' another name, Esc give up.
+char AskAfterFailedSave(const SaveFailure& why) {
+    SetupState& st = Setup();
+    const ScreenCopy title = st.background;
+    RestoreScreen(title);
+    DrawSaveFailed(why);
+    st.background = SaveScreen();  // the dialog opens beside the report
+    char answer = 0;
+    while (answer == 0) {
+        st.saveNow = false;
+        answer = AskYesNo(
+            {"Try to save it again?", "No: save under another name", "Esc: leave, nothing saved"}, 0);
+    }
+    st.background = title;
+    st.abort = false;
+    return answer;
+}
+
+// The name to save under instead; the old one when the sysop gives none.
+void AskOtherName() {
+    SetupState& st = Setup();
+    const std::string typed =
+        TrimRight(EditLine(8, 11, kWhite, kBlue, "Save the settings under which name?", st.fileName, 60, 0));
+    if (!st.abort && !st.saveNow && !typed.empty()) st.fileName = typed;
+    st.abort = false;
+    st.saveNow = false;
+}
+
+// Saves until it works or the sysop gives up; false when nothing was saved.
+bool SaveWithRetry() {
+    SetupState& st = Setup();
+    for (;;) {
+        SaveFailure why;
+        if (WriteSetupFile(st.fileName, st.fields, &why)) return true;
+        ErrorSweep();
+        const char choice = AskAfterFailedSave(why);
+        if (choice == kEsc) return false;
+        if (choice == 'N') AskOtherName();
+    }
 }
 
 [[noreturn]] void Finish() {
@@ -66,9 +111,8 @@ void ShowSaveFailed(const std::string& name) {
         answer = AskYesNo({"Do you want to save", "the " + st.fileName + " file", "before exiting?"}, 0);
         if (answer == 0) answer = 'Y';  // F3 at the question: save
     }
-    bool failed = answer == 'Y' && !WriteSetupFile(st.fileName, st.fields);
+    const bool failed = answer == 'Y' && !SaveWithRetry();
     ErrorSweep();
-    if (failed) ShowSaveFailed(st.fileName);
     if (answer != kEsc) {
         ClearScreen(kWhite, kBlack);
         SetCursor(Cursor::Hidden);

@@ -126,10 +126,10 @@ TEST_F(Doorcfg, MenuEditsAnExistingFile) {
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send(Click(40, 12));
     EXPECT_EQ(ExitCode(), 0);
-    ExpectFile(File(),
-               {"Sysopfirst Vera", "SysopLast Quillan", "BBSName Zenkor Class BBS", ";MONO", "BBSTYPE TRIBBS",
-                "SYSSEC 100", "LOCKBAUD ", ";port1", ";port2", ";port3", ";port4", "Maxtime 120",
-                "Status OFF", "Statfore 14", ";Statback", ";Color1", "EXTRA /dev/shm/parlour/"});
+    ExpectFile(File(), {"; sample", "Sysopfirst Vera", "SysopLast Quillan", "BBSName Zenkor Class BBS",
+                        ";MONO", "BBSTYPE TRIBBS", "SYSSEC 100", "LOCKBAUD ", ";port1", ";port2", ";port3",
+                        ";port4", "Maxtime 120", "Status OFF", "Statfore 14", ";Statback", ";Color1",
+                        "EXTRA /dev/shm/parlour/"});
 }
 
 TEST_F(Doorcfg, EscInTheFirstQuestionSavesEmptyFields) {
@@ -358,7 +358,10 @@ TEST_F(Doorcfg, AFailedSaveIsReportedAndLeavesTheOldFile) {
     Send("y");
     ASSERT_TRUE(See("The control file could not be saved:"));
     EXPECT_TRUE(run_->Find(support::Side::kConsole, "The file on disk is as it was before."));
-    Send("\r");
+    // The system's reason, and the choice: again, another name, or leave.
+    EXPECT_TRUE(run_->Find(support::Side::kConsole, "File too large"));
+    ASSERT_TRUE(See("Try to save it again?"));
+    Send(kEsc);
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send("\r");
     EXPECT_EQ(ExitCode(), 1);
