@@ -11,6 +11,7 @@ namespace setup {
 namespace {
 
 constexpr const char* kHeading = "[ Choose what type of BBS drop file your system uses! ]";
+constexpr int kHelpCol = 19;  // an entry's help line, beside the first column
 
 void Frame(int left, int top, int right, int bottom, int fore, int back) {
     PutText(left, top, "\xC9" + std::string(static_cast<size_t>(right - left - 1), '\xCD') + "\xBB", fore,
@@ -32,6 +33,7 @@ void DrawGrid() {
         std::string number = "[" + std::to_string(t.number) + "]";
         PutText(t.col, t.row, number, kYellow, kBlue);
         PutText(t.col + static_cast<int>(number.size()) + 1, t.row, t.name, kWhite, kBlue);
+        if (t.help) PutText(kHelpCol, t.row, t.help, kLightCyan, kBlue);
     }
     Frame(69, 9, 76, 13, kLightCyan, kBlue);
     PutText(70, 10, "TYPE #", kYellow, kBlue);
@@ -49,9 +51,10 @@ void ChooseBbsType() {
     for (;;) {
         DrawGrid();
         st.gridShown = true;
-        std::string typed = TrimRight(EditLine(72, 12, kYellow, kBlack, "", initial, 2, 7));
+        std::string typed = TrimRight(EditLine(72, 12, kYellow, kBlack, "", initial, 2, 7, true));
         const format::NumberValue number = format::ReadNumber(typed);
-        if (number.ok && number.value >= 1 && number.value <= 12) chosen = number.value;
+        const int last = static_cast<int>(GridTypes().size());
+        if (number.ok && number.value >= 1 && number.value <= last) chosen = number.value;
         if (chosen != 0 || Stopping()) break;
         if (!number.ok) ErrorSweep();
     }

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +15,7 @@
 #include "setup/screen_draw.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_state.h"
+#include "setup/value_checks.h"
 #include "setup/write_setup.h"
 
 namespace setup {
@@ -44,21 +49,51 @@ std::string PathTail(const std::string& path, size_t width) {
     return path.size() <= width ? path : "..." + path.substr(path.size() - (width - 3));
 }
 
-// Saving failed: the path and the system's reason, beside the question what
-// to do; the old file is still whole and the settings are still here.
-void DrawSaveFailed(const SaveFailure& why) {
-    constexpr int kLeft = 35, kWidth = 46, kTop = 5;
-    const std::string lines[] = {"The control file could not be saved:", PathTail(why.path, kWidth - 4),
-                                 why.reason.substr(0, kWidth - 4), "The file on disk is as it was before."};
+// A framed report beside the dialogs, on rows 5-13 from column 35.
+void DrawReport(const std::vector<std::string>& lines) {
+    constexpr int kLeft = 35, kWidth = 46, kTop = 5, kMaxLines = 7;
+    const int count = std::min(static_cast<int>(lines.size()), kMaxLines);
     PutText(kLeft, kTop, "\xC9" + std::string(kWidth - 2, '\xCD') + "\xBB", kYellow, kRed);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int row = kTop + 1 + i;
         PutText(kLeft, row, "\xBA", kYellow, kRed);
         PutBlanks(kLeft + 1, row, kWidth - 2, kWhite, kRed);
-        PutText(kLeft + 2, row, lines[i], kWhite, kRed);
+        PutText(kLeft + 2, row, lines[static_cast<size_t>(i)].substr(0, kWidth - 4), kWhite, kRed);
         PutText(kLeft + kWidth - 1, row, "\xBA", kYellow, kRed);
     }
-    PutText(kLeft, kTop + 5, "\xC8" + std::string(kWidth - 2, '\xCD') + "\xBC", kYellow, kRed);
+    PutText(kLeft, kTop + 1 + count, "\xC8" + std::string(kWidth - 2, '\xCD') + "\xBC", kYellow, kRed);
+}
+
+// Saving failed: the path and the system's reason, beside the question what
+// to do; the old file is still whole and the settings are still here.
+void DrawSaveFailed(const SaveFailure& why) {
+    DrawReport({"The control file could not be saved:", PathTail(why.path, 42), why.reason,
+                "The file on disk is as it was before."});
+}
+
+// The values the door would refuse or misread, before the save question.
+void DrawProblems(const std::vector<std::string>& problems) {
+    std::vector<std::string> lines = {"The door would refuse or misread:"};
+    for (size_t i = 0; i < problems.size(); ++i) {
+        if (lines.size() == 6 && problems.size() > i + 1) {
+            lines.push_back("... and " + std::to_string(problems.size() - i) + " more");
+            break;
+        }
+        lines.push_back(problems[i]);
+    }
+    DrawReport(lines);
+}
+
+// A dialog opened beside a report: the report stays until the dialog closes.
+char AskBeside(const std::function<void()>& drawReport, const std::array<std::string, 3>& prompt) {
+    SetupState& st = Setup();
+    const ScreenCopy title = st.background;
+    RestoreScreen(title);
+    drawReport();
+    st.background = SaveScreen();
+    const char answer = AskYesNo(prompt, 0);
+    st.background = title;
+    return answer;
 }
 
 // 'Y' try again, 'N' another name, Esc give up.
@@ -107,8 +142,14 @@ bool SaveWithRetry() {
     st.abort = false;
     SetCursor(Cursor::Hidden);
     char answer = 'Y';
-    if (!st.saveNow) {
-        answer = AskYesNo({"Do you want to save", "the " + st.fileName + " file", "before exiting?"}, 0);
+    // F3 saves at once, unless the door would refuse or misread the file.
+    const std::vector<std::string> problems = DoorProblems(st.fields);
+    if (!st.saveNow || !problems.empty()) {
+        st.saveNow = false;
+        const std::array<std::string, 3> question = {"Do you want to save", "the " + st.fileName + " file",
+                                                     "before exiting?"};
+        answer =
+            problems.empty() ? AskYesNo(question, 0) : AskBeside([&] { DrawProblems(problems); }, question);
         if (answer == 0) answer = 'Y';  // F3 at the question: save
     }
     const bool failed = answer == 'Y' && !SaveWithRetry();

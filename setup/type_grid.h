@@ -14,6 +14,7 @@ struct GridType {
     const char* name;        // a name of format::BbsTypes(), as written in the control file
     int col, row;            // where "[n] NAME" is drawn
     int clickFrom, clickTo;  // columns of the click region on that row
+    const char* help;        // a line beside the entry, or nullptr
 };
 
 std::span<const GridType> GridTypes();

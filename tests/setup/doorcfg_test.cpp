@@ -36,7 +36,7 @@ TEST_F(Doorcfg, GuidedQuestionsWriteANewFile) {
         {"Type the BBS Name!", "Zenkor Class\r"},
         {"Is this system running", "y"},  // "y" answers Yes: colour, so MONO stays off
         {"Bulletin pause code here! SPACE=NONE", " \r"},
-        {"[ Choose what type of BBS drop file your system uses! ]", "x\r13\r1\r"},
+        {"[ Choose what type of BBS drop file your system uses! ]", "x\r14\r1\r"},
         {"Set color detect for 1. Tells", "n"},
         {"COMPORT 0 for DROP File", "0\r"},
         {"Do you use a FOSSIL", "Y"},
@@ -56,7 +56,7 @@ TEST_F(Doorcfg, GuidedQuestionsWriteANewFile) {
         {"Do you want to save", "y"},
     }));
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
-    // The letter in the grid plays the error sweep (a bell); 13 is asked again silently.
+    // The letter in the grid plays the error sweep (a bell); 14 is asked again silently.
     EXPECT_GE(Bells() - bellsBefore, 1u);
     Send("\r");
     EXPECT_EQ(ExitCode(), 0);
@@ -137,6 +137,7 @@ TEST_F(Doorcfg, EscInTheFirstQuestionSavesEmptyFields) {
     ASSERT_TRUE(See("Enter the sysop's first name!"));
     Send(kEsc);
     EXPECT_TRUE(SeeAt(3, 7, "the PARLOUR.CTL file     "));
+    EXPECT_TRUE(SeeAt(37, 7, "SYSSEC: no sysop security level"));  // the warning beside it
     Send("Y");
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send(" ");
@@ -174,6 +175,123 @@ TEST_F(Doorcfg, TypesTheDoorAcceptsButTheGridLacksShowUnknownAndAreKept) {
     EXPECT_EQ(ExitCode(), 0);
     ExpectFile(File(), lines);
     ExpectTerminalPutBack(run_->Bytes(support::Side::kConsole));
+}
+
+// DOOR32, the type most BBS programs write today, has its place in the grid
+// with a line of its own, by number and by click.
+TEST_F(Doorcfg, TheGridOffersDoor32) {
+    for (const std::string& choose : {std::string("13\r"), Click(8, 7)}) {
+        SCOPED_TRACE(Escaped(choose));
+        dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
+        Start();
+        ASSERT_TRUE(SeeAt(56, 7, "DOORSYS"));
+        Send("6\r");
+        ASSERT_TRUE(SeeAt(5, 7, "[13] DOOR32"));
+        EXPECT_EQ(At(19, 7, 39), "DOOR32.SYS: the BBS hands over the line");
+        EXPECT_EQ(Cell(5, 7).bg, 1);
+        EXPECT_TRUE(SeeAt(72, 12, "1"));  // DOORSYS is number 1
+        Send(choose);
+        ASSERT_TRUE(SeeAt(56, 7, "DOOR32 "));
+        Send(kF3);
+        ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+        Send("\r");
+        EXPECT_EQ(ExitCode(), 0);
+        std::vector<std::string> lines = SampleLines();
+        lines[4] = "BBSTYPE DOOR32";
+        ExpectFile(File(), lines);
+    }
+}
+
+// The line editor on a real terminal: the keys an xterm sends for the
+// arrows, Home, End and Delete; a name longer than its box scrolls inside
+// it; a number typed over is replaced; Ctrl-C asks before it leaves.
+TEST_F(Doorcfg, TheLineEditorAsASysopExpects) {
+    std::vector<std::string> lines = SampleLines();
+    lines[0] = "Sysopfirst Abcdefghijklmnopqrstuvwxyz";
+    dir_.WriteFile("PARLOUR.CTL", DosLines(lines));
+    Start();
+    ASSERT_TRUE(See("[ESC] to End!"));
+    Send("1\r");
+    ASSERT_TRUE(SeeAt(8, 11, "lmnopqrstuvwxyz\u2591"));  // the end, and the strip's edge
+    Send("\x1b[H");                                      // Home
+    ASSERT_TRUE(SeeAt(8, 11, "Abcdefghijklmno\u2591"));
+    Send("\x1b[3~\x1b[C\x1b[3~");  // Delete, Right, Delete: "bdefg..."
+    ASSERT_TRUE(SeeAt(8, 11, "bdefghijklmnopq\u2591"));
+    Send("\x1b[F\x7f\x1b[DX");  // End, Backspace, Left, X over the y
+    ASSERT_TRUE(SeeAt(8, 11, "klmnopqrstuvwxX\u2591"));
+    Send("\r");
+    ASSERT_TRUE(SeeAt(18, 5, "bdefghijklmnopq"));
+    Send("16\r");  // maximum time 120: typed over, not appended
+    ASSERT_TRUE(See("Max time in door"));
+    ASSERT_TRUE(SeeAt(8, 11, "120"));
+    Send("45\r");
+    ASSERT_TRUE(SeeAt(18, 12, "45 "));
+    Send("2\r");
+    ASSERT_TRUE(See("Enter the sysop's Last name !"));
+    Send("\x03");
+    ASSERT_TRUE(See("Leave doorcfg now?"));
+    Send("n");
+    ASSERT_TRUE(SeeAt(8, 11, "Quillan"));
+    Send("\x03");
+    ASSERT_TRUE(See("Leave doorcfg now?"));
+    Send("y");
+    EXPECT_EQ(ExitCode(), 0);
+    ExpectFile(File(), lines);  // nothing written
+    ExpectTerminalPutBack(run_->Bytes(support::Side::kConsole));
+}
+
+// Every value the door would refuse or misread is refused in its editor,
+// with what is wanted above the box; the value stays to be put right.
+TEST_F(Doorcfg, BadValuesAreRefusedWithWhy) {
+    struct Refusal {
+        const char* item;
+        const char* title;
+        const char* bad;
+        const char* note;
+        const char* good;  // typed after it
+        int col, row;      // where the menu shows the value
+        const char* shown;
+    };
+    const Refusal cases[] = {
+        {"16", "Max time in door", "abc", "Please type a number from 0 to 32767", "00", 18, 12,
+         "FROM DROP FILE"},
+        {"9", "Sysop Security Level?", "-1", "Please type a number from 0 to 32767", "200", 74, 8, "200 "},
+        {"7", "COMPORT 0 for DROP File", "5", "Please type a number from 0 to 4", "2", 18, 8, "2 "},
+        {"18", "Status Forground Color?", "16", "Please type a number from 0 to 15", "14", 18, 13, "14 "},
+        {"19", "Status BackGround Color?", "9", "Please type a number from 0 to 7", "4", 56, 13, "4 "},
+        {"22", "RAM DRIVE REQUIRED FOR CHAT TO WORK!", "Shm/parlour",
+         "Please type a full path, as /dev/shm/parlour/ or E:\\", "\x1b[H\x1b[2~/dev/", 16, 15,
+         "/dev/Shm/parlour/ "},
+    };
+    dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
+    Start();
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(See("[ESC] to End!"));
+        Send(std::string(c.item) + "\r");
+        ASSERT_TRUE(See(c.title));
+        if (std::string(c.item) == "22") Send(std::string(17, '\x7f'));
+        Send(std::string(c.bad) + "\r");
+        ASSERT_TRUE(SeeAt(1, 5, c.note));
+        EXPECT_TRUE(See(c.title));  // asked again
+        Send(std::string(c.good) + "\r");
+        ASSERT_TRUE(SeeAt(c.col, c.row, c.shown));
+    }
+    // The locked rate, behind its yes/no question.
+    Send("10\r");
+    ASSERT_TRUE(
+        Play({{"Are you using a locked port?", "y"}, {"Type your locked baud (no commas)", "38400ab\r"}}));
+    ASSERT_TRUE(SeeAt(1, 5, "Please type a number from 0 to 4000000"));
+    Send("\x7f\x7f\r");
+    ASSERT_TRUE(SeeAt(18, 9, "38400 "));
+    Send(kF3);
+    ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+    Send("\r");
+    EXPECT_EQ(ExitCode(), 0);
+    ExpectFile(File(), {"Sysopfirst Norvel", "SysopLast Quillan", "BBSName Zenkor Class BBS", ";MONO",
+                        "BBSTYPE DOORSYS", "Comport 2", "SYSSEC 200", "LOCKBAUD 38400", ";port1", ";port2",
+                        ";port3", ";port4", ";MAXTIME", "Status ON", "Statfore 14", "Statback 4", ";Color1",
+                        "EXTRA /dev/Shm/parlour/"});
 }
 
 TEST_F(Doorcfg, NumbersWithoutAnItemOnlyRedrawTheMenu) {
@@ -266,7 +384,8 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
                         ";port3", ";port4", ";MAXTIME", "Status OFF", ";Statfore", ";Statback", "Color1"});
 }
 
-// F3, as the legend says, saves and exits: by key or by a click on the legend.
+// F3, as the legend says, saves and exits: by key or by a click on the
+// legend; a file the door would refuse is not saved without a question.
 TEST_F(Doorcfg, F3InAQuestionKeepsTheAnswerAndSaves) {
     for (const std::string& f3 : {std::string(kF3), Click(50, 20)}) {
         SCOPED_TRACE(Escaped(f3));
@@ -275,8 +394,13 @@ TEST_F(Doorcfg, F3InAQuestionKeepsTheAnswerAndSaves) {
         Send("Norvel");
         ASSERT_TRUE(SeeAt(8, 11, "Norvel"));
         Send(f3);
+        // The door would refuse this file: F3 asks first, beside what is wrong.
+        ASSERT_TRUE(See("Do you want to save"));
+        EXPECT_TRUE(SeeAt(37, 6, "The door would refuse or misread:"));
+        EXPECT_TRUE(SeeAt(37, 7, "SYSSEC: no sysop security level"));
+        EXPECT_TRUE(SeeAt(37, 8, "BBSTYPE: no drop file type chosen"));
+        Send("y");
         ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
-        EXPECT_EQ(run_->Bytes(support::Side::kConsole).find("Do you want to save"), std::string::npos);
         Send("\r");
         EXPECT_EQ(ExitCode(), 0);
         ExpectFile(File(), {"Sysopfirst Norvel", "SysopLast ", "BBSName  BBS", ";MONO", "BBSTYPE UNKNOWN",
