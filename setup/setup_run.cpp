@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/event_wait.h"
 #include "platform/mouse.h"
 #include "platform/signals.h"
+#include "platform/terminal_size.h"
 #include "setup/dialogs.h"
 #include "setup/input.h"
 #include "setup/read_setup.h"
@@ -137,6 +139,38 @@ bool SaveWithRetry() {
     }
 }
 
+// Below 80 x 25 the bottom rows would be drawn over the top ones: say what
+// is needed and wait for the terminal to grow (or Esc) before anything else.
+void WaitForRoom() {
+    platform::WatchTerminalSize();
+    bool told = false;
+    for (;;) {
+        const platform::TerminalSize size = platform::ConsoleTerminalSize();
+        const bool unknown = size.cols == 0 || size.rows == 0;
+        if (unknown || (size.cols >= platform::kScreenCols && size.rows >= platform::kScreenRows)) break;
+        ClearScreen(kWhite, kBlack);
+        SetCursor(Cursor::Hidden);
+        PutText(1, 1,
+                "doorcfg needs a terminal of at least 80 x 25; this one is " + std::to_string(size.cols) +
+                    " x " + std::to_string(size.rows) + ".",
+                kWhite, kBlack);
+        PutText(1, 2, "Make it larger, or press Esc to leave.", kWhite, kBlack);
+        platform::ConsoleRedrawAll();
+        platform::ConsoleFlush();
+        told = true;
+        while (!platform::TerminalSizeChanged()) {
+            if (platform::SignalTerminate() || platform::SignalHangUp() || platform::ConsoleInputFd() < 0)
+                EndSetup(0);
+            if (platform::ConsoleKeyPressed() && platform::ConsoleReadKey() == kEsc) EndSetup(0);
+            platform::EventWait(20);
+        }
+    }
+    if (told) {
+        ClearScreen(kWhite, kBlack);
+        platform::ConsoleRedrawAll();
+    }
+}
+
 [[noreturn]] void Finish() {
     SetupState& st = Setup();
     st.abort = false;
@@ -185,6 +219,7 @@ int RunSetup(int argc, char** argv) {
     platform::ConsoleUseAlternateScreen();
     platform::ScreenSetWindow(platform::LocalScreen(), 1, platform::kScreenRows);
     ClearScreen(kWhite, kBlack);
+    WaitForRoom();
     SetCursor(Cursor::Block);
 
     SetupState& st = Setup();

@@ -3,7 +3,10 @@
 // the control file compared byte for byte.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -292,6 +295,42 @@ TEST_F(Doorcfg, BadValuesAreRefusedWithWhy) {
                         "BBSTYPE DOORSYS", "Comport 2", "SYSSEC 200", "LOCKBAUD 38400", ";port1", ";port2",
                         ";port3", ";port4", ";MAXTIME", "Status ON", "Statfore 14", "Statback 4", ";Color1",
                         "EXTRA /dev/Shm/parlour/"});
+}
+
+// 80 x 24, an xterm's first size, is one row short: doorcfg says so and
+// waits; grown to 80 x 25 it shows the menu, and Esc while it waits leaves.
+TEST_F(Doorcfg, ATerminalTooSmallIsToldAndWaitedFor) {
+    dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
+    Start({"PARLOUR.CTL"}, 24);
+    ASSERT_TRUE(See("doorcfg needs a terminal of at least 80 x 25; this one is 80 x 24."));
+    EXPECT_TRUE(run_->Find(support::Side::kConsole, "Make it larger, or press Esc to leave."));
+    EXPECT_FALSE(run_->Find(support::Side::kConsole, "DISPLAY SELECTIONS AND EDIT MENU!"));
+    // The window grows: the terminal tells doorcfg (SIGWINCH).
+    const int fd = ::open(run_->ConsoleDevice().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    struct winsize ws {};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ASSERT_EQ(::ioctl(fd, TIOCSWINSZ, &ws), 0);
+    ::close(fd);
+    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
+    EXPECT_FALSE(run_->Find(support::Side::kConsole, "doorcfg needs a terminal"));
+    Send(kEsc);
+    ASSERT_TRUE(See("Do you want to save"));
+    Send("n");
+    ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+    Send("\r");
+    EXPECT_EQ(ExitCode(), 0);
+
+    Start({"NEW.CTL"}, 24);
+    ASSERT_TRUE(See("this one is 80 x 24."));
+    Send(kEsc);
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_FALSE(dir_.Exists("NEW.CTL"));
+    // Put back (the mouse was never asked for yet): cursor shown, the screen left.
+    const std::string bytes = run_->Bytes(support::Side::kConsole);
+    EXPECT_TRUE(bytes.ends_with("\x1b[?1049l")) << Escaped(bytes);
+    EXPECT_NE(bytes.rfind("\x1b[?25h"), std::string::npos);
 }
 
 TEST_F(Doorcfg, NumbersWithoutAnItemOnlyRedrawTheMenu) {
