@@ -21,6 +21,10 @@ char AskYesNo(const std::array<std::string, 3>& prompt, int help);
 std::string EditLine(int col, int row, int fore, int back, std::string_view title, std::string_view initial,
                      int width, int help, bool number = false);
 
+// The abort question of Ctrl-C: Yes ends doorcfg at once with nothing
+// written; No or Esc goes back to where it was asked (redrawn by the caller).
+void AskAbort();
+
 // The grid of drop-file types; stores the chosen name in the type field.
 void ChooseBbsType();
 

@@ -44,7 +44,8 @@ void DrawBox(std::string_view title, int width, int back) {
     PutText(kInputCol - 1, kInputRow, std::string(static_cast<size_t>(width) + 2, '\xB0'), kLightGrey, back);
 }
 
-// The abort question of Ctrl-C: Yes ends doorcfg with nothing written.
+}  // namespace
+
 void AskAbort() {
     SetupState& st = Setup();
     const char answer =
@@ -53,6 +54,8 @@ void AskAbort() {
     st.abort = false;
     st.saveNow = false;
 }
+
+namespace {
 
 void DrawText(const LineEdit& e, int col, int row, int width, int fore, int back) {
     PutBlanks(col, row, width, fore, back);

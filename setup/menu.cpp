@@ -2,7 +2,9 @@
 
 #include "setup/type_grid.h"
 #include "setup/field_editors.h"
+#include "setup/dialogs.h"
 #include "setup/input.h"
+#include "setup/line_edit.h"
 #include "format/number_rule.h"
 #include "setup/screen_draw.h"
 #include "setup/setup_flow.h"
@@ -84,6 +86,10 @@ std::string MenuSelect() {
             if (const MenuItem* item = MenuItemAt(e.col, e.row)) return std::to_string(item->number);
             if (kEscRegion.Holds(e.col, e.row)) e.key = kEsc;
         }
+        if (e.key == kCtrlC && e.ext == 0) {
+            AskAbort();
+            return "";
+        }
         if (e.key == kEsc) {
             st.abort = true;
             return "";
@@ -96,11 +102,12 @@ std::string MenuSelect() {
         if (IsBackspace(e.key)) {
             if (!typed.empty()) {
                 typed.pop_back();
-                PutBlanks(kEchoCol + static_cast<int>(typed.size()), kMenuRow, 1, kWhite, kBlack);
+                PutBlanks(kEchoCol + static_cast<int>(typed.size()), kMenuRow, 1, kWhite, kBlue);
             }
         } else if (IsTypable(e.key) && typed.size() < 3) {
             const char ch = static_cast<char>(typed.empty() ? UpperKey(e.key) : e.key);
-            PutText(kEchoCol + static_cast<int>(typed.size()), kMenuRow, std::string(1, ch), kWhite, kBlack);
+            // In the colours of the line it is typed into.
+            PutText(kEchoCol + static_cast<int>(typed.size()), kMenuRow, std::string(1, ch), kWhite, kBlue);
             typed += ch;
         }
     }

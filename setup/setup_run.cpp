@@ -38,10 +38,11 @@ void ShowUsage() {
     EndSetup(0);
 }
 
-void ShowTitle(const std::string& name) {
+// "CREATING" a new file, "EDITING" one that was read.
+void ShowTitle(const std::string& name, bool exists) {
     DrawImage(kTitleScreen, 1, 1);
     PutBlanks(1, 2, 79, kBlack, kLightGrey);
-    const std::string text = "CREATING " + name;
+    const std::string text = (exists ? "EDITING " : "CREATING ") + name;
     // A long path starts at column 1 and is cut at the edge.
     PutText(std::max(1, 40 - static_cast<int>(TrimRight(text).size()) / 2), 2, text, kBlack, kLightGrey);
 }
@@ -226,10 +227,11 @@ int RunSetup(int argc, char** argv) {
     st.fileName = TrimRight(argc > 1 ? argv[1] : "");
     if (!NamesControlFile(st.fileName)) ShowUsage();
 
-    ShowTitle(st.fileName);
+    const bool read = ReadSetupFile(st.fileName, st.fields);
+    ShowTitle(st.fileName, read);
     st.background = SaveScreen();
     st.mouse = platform::MouseReset();
-    if (ReadSetupFile(st.fileName, st.fields))
+    if (read)
         MenuLoop();
     else
         GuidedSetup();

@@ -103,7 +103,8 @@ TEST_F(Doorcfg, MenuEditsAnExistingFile) {
     Send("1\r");
     ASSERT_TRUE(See("Enter the sysop's first name!"));
     EXPECT_TRUE(SeeAt(8, 11, "Norvel"));
-    Send(std::string(6, '\x7f') + "vera\r");  // DEL erases, as most terminals send it for Backspace
+    EXPECT_TRUE(SeeAt(31, 2, "EDITING PARLOUR.CTL"));  // the file is there: not "CREATING"
+    Send(std::string(6, '\x7f') + "vera\r");           // DEL erases, as most terminals send it for Backspace
     ASSERT_TRUE(SeeAt(18, 5, "Vera  "));
     // By mouse: the status line, answered No with the button.
     Send(Click(40, 12));
@@ -342,6 +343,8 @@ TEST_F(Doorcfg, NumbersWithoutAnItemOnlyRedrawTheMenu) {
         Send(typed);
         const std::string echo = std::string(typed) == "a" ? "A" : std::string(typed).substr(0, 3);
         ASSERT_TRUE(See("mouse.  " + echo));  // echoed from column 58, at most three characters
+        EXPECT_EQ(Cell(58, 21).bg, 1);        // in the line's own white on blue
+        EXPECT_EQ(support::MeantForeground(Cell(58, 21)), 15);
         Send("\r");
         ASSERT_TRUE(SeeAt(56, 21, "        [ESC]"));  // the echo is gone: redrawn, no editor
         EXPECT_TRUE(run_->Find(support::Side::kConsole, "DISPLAY SELECTIONS AND EDIT MENU!"));
