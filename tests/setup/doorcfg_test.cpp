@@ -535,6 +535,45 @@ TEST_F(Doorcfg, AFailedSaveIsReportedAndLeavesTheOldFile) {
     EXPECT_EQ(dir_.List(), std::vector<std::string>{"PARLOUR.CTL"});
 }
 
+// A save that fails keeps the settings: tried again once the directory is
+// there, or saved under another name.
+TEST_F(Doorcfg, AFailedSaveIsTriedAgainOrSavedElsewhere) {
+    const std::vector<Step> toFailure = {
+        {"Enter the sysop's first name!", "Norvel\r"},
+        {"Enter the sysop's Last name !", "Quillan\r"},
+        {"Sysop Security Level?", "100\r"},
+        {"Type the BBS Name!", kEsc},
+        {"Do you want to save", "y"},
+    };
+    for (const char* way : {"again", "elsewhere"}) {
+        SCOPED_TRACE(way);
+        std::filesystem::remove_all(dir_.PathOf("SUB"));
+        Start({"SUB/PARLOUR.CTL"});  // a directory that is not there yet
+        ASSERT_TRUE(SeeAt(28, 2, "CREATING SUB/PARLOUR.CTL"));
+        ASSERT_TRUE(Play(toFailure));
+        ASSERT_TRUE(See("The control file could not be saved:"));
+        EXPECT_TRUE(SeeAt(37, 7, "SUB/PARLOUR.CTL"));
+        EXPECT_TRUE(SeeAt(37, 8, "No such file or directory"));
+        ASSERT_TRUE(See("Try to save it again?"));
+        if (std::string(way) == "again") {
+            ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf("SUB")));
+            Send("y");
+        } else {
+            Send("n");
+            ASSERT_TRUE(See("Save the settings under which name?"));
+            ASSERT_TRUE(SeeAt(8, 11, "SUB/PARLOUR.CTL"));
+            Send(std::string(15, '\x7f') + "OTHER.CTL\r");
+        }
+        ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+        Send("\r");
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectFile(File(std::string(way) == "again" ? "SUB/PARLOUR.CTL" : "OTHER.CTL"),
+                   {"Sysopfirst Norvel", "SysopLast Quillan", "BBSName  BBS", ";MONO", "BBSTYPE UNKNOWN",
+                    "SYSSEC 100", "LOCKBAUD ", ";port1", ";port2", ";port3", ";port4", ";MAXTIME",
+                    "Status OFF", ";Statfore", ";Statback", ";Color1"});
+    }
+}
+
 TEST_F(Doorcfg, ASignalEndsItWithTheTerminalPutBackAndNothingWritten) {
     dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
     for (int sig : {SIGTERM, SIGHUP}) {
