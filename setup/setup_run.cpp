@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/console.h"
 #include "platform/event_wait.h"
@@ -102,17 +102,13 @@ char AskBeside(const std::function<void()>& drawReport, const std::array<std::st
 // 'Y' try again, 'N' another name, Esc give up.
 char AskAfterFailedSave(const SaveFailure& why) {
     SetupState& st = Setup();
-    const ScreenCopy title = st.background;
-    RestoreScreen(title);
-    DrawSaveFailed(why);
-    st.background = SaveScreen();  // the dialog opens beside the report
     char answer = 0;
-    while (answer == 0) {
+    while (answer == 0) {  // F3 is no answer here
         st.saveNow = false;
-        answer = AskYesNo(
-            {"Try to save it again?", "No: save under another name", "Esc: leave, nothing saved"}, 0);
+        answer =
+            AskBeside([&] { DrawSaveFailed(why); },
+                      {"Try to save it again?", "No: save under another name", "Esc: leave, nothing saved"});
     }
-    st.background = title;
     st.abort = false;
     return answer;
 }
