@@ -8,6 +8,7 @@
 
 #include "door/io/door_state.h"
 #include "door/io/drop/drop_types.h"
+#include "format/bbs_types.h"
 #include "fuzz/fuzz_door.h"
 
 using door::Door;
@@ -37,7 +38,7 @@ const char* FileOf(uint8_t code) {
 // Every type of the drop-type table that reads a file.
 std::vector<uint8_t> FileCodes() {
     std::vector<uint8_t> codes;
-    for (const door::DropType& type : door::DropTypes())
+    for (const format::BbsType& type : format::BbsTypes())
         if (FileOf(type.code)) codes.push_back(type.code);
     return codes;
 }

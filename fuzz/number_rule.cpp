@@ -6,7 +6,7 @@
 
 #include "door/config/line_words.h"
 #include "door/io/drop/drop_lines.h"
-#include "door/io/number_rule.h"
+#include "format/number_rule.h"
 #include "fuzz/fuzz_door.h"
 
 namespace {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int32_t want = 0;
     bool valid = Expected(text, want);
-    door::NumberValue n = door::ReadNumber(text);
+    format::NumberValue n = format::ReadNumber(text);
     FUZZ_CHECK(n.ok == valid);
     FUZZ_CHECK(n.value == (valid ? want : 0));
     int32_t decimal = door::DecimalOr0(text);
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(word.find(' ') == std::string::npos);
         FUZZ_CHECK(word.size() <= text.size());
         for (char c : word) FUZZ_CHECK(!(c >= 'a' && c <= 'z'));
-        door::NumberOr0(word);
+        format::NumberOr0(word);
     }
     std::string rest = door::LineRest(text);
     FUZZ_CHECK(rest.empty() || (rest.front() != ' ' && rest.back() != ' '));

@@ -1,8 +1,9 @@
 // Fuzz target: the setup utility's reading and writing of the control file.
 // Promises: no crash; every field at most 255 characters, the mono field
-// "Y" or "N"; the file written from any fields has 12 to 24 lines, each
-// ending in CR LF, with no other line break and no Ctrl-Z inside, so no
-// field can end a line early or add a line of its own.
+// "Y" or "N"; the file written from any fields has 12 to 24 setting lines
+// and the lines kept as they were read, each ending in CR LF, with no
+// other line break and no Ctrl-Z inside, so no field can end a line early
+// or add a line of its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
-    if (written.empty() || !written.ends_with("\r\n") || lines < 12 || lines > 24) __builtin_trap();
+    // The setting lines, and every line kept as it was read.
+    if (written.empty() || !written.ends_with("\r\n") || lines < 12 || lines > 24 + fields.kept.size())
+        __builtin_trap();
+    for (const setup::KeptLine& kept : fields.kept)
+        if (kept.text.size() > setup::kMaxFieldText || kept.after < -1 || kept.after >= 24) __builtin_trap();
 
     // What was written reads again within the same bounds.
     setup::SetupFields again;

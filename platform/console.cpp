@@ -255,6 +255,8 @@ void ConsoleUseAlternateScreen() {
     if (!WriteAll(c.outFd, "\x1b[?1049h")) OutputFailed(c);
 }
 
+void ConsoleRedrawAll() { State().render = RenderState{}; }
+
 void ConsoleSetMouseReporting(bool on) {
     Console& c = State();
     if (!c.open || c.outputFailed || c.mouseReporting == on) return;

@@ -84,6 +84,10 @@ namespace platform {
 // screen the sysop had before.
 void ConsoleUseAlternateScreen();
 
+// Forgets what the terminal shows, so the next flush draws everything anew
+// (after the terminal changed its size and may have moved what it showed).
+void ConsoleRedrawAll();
+
 // Turns the terminal's mouse reporting on (button presses and releases, in
 // the normal and the SGR encodings) or off; ConsoleRestore turns it off.
 void ConsoleSetMouseReporting(bool on);

@@ -1,8 +1,8 @@
 // The grid of drop-file types on rows 5-13, with the number typed at
 // column 72 of row 12 or an entry clicked.
-#include "setup/bbs_types.h"
+#include "setup/type_grid.h"
 #include "setup/dialogs.h"
-#include "setup/number_text.h"
+#include "format/number_rule.h"
 #include "setup/screen_draw.h"
 #include "setup/setup_state.h"
 
@@ -11,6 +11,7 @@ namespace setup {
 namespace {
 
 constexpr const char* kHeading = "[ Choose what type of BBS drop file your system uses! ]";
+constexpr int kHelpCol = 19;  // an entry's help line, beside the first column
 
 void Frame(int left, int top, int right, int bottom, int fore, int back) {
     PutText(left, top, "\xC9" + std::string(static_cast<size_t>(right - left - 1), '\xCD') + "\xBB", fore,
@@ -28,10 +29,11 @@ void DrawGrid() {
     PutBlanks(1, 5, 80, kWhite, kBlack);
     PutText(6, 5, kHeading, kYellow, kBlack);
     Frame(2, 6, 67, 13, kLightCyan, kBlue);
-    for (const BbsType& t : BbsTypes()) {
+    for (const GridType& t : GridTypes()) {
         std::string number = "[" + std::to_string(t.number) + "]";
         PutText(t.col, t.row, number, kYellow, kBlue);
         PutText(t.col + static_cast<int>(number.size()) + 1, t.row, t.name, kWhite, kBlue);
+        if (t.help) PutText(kHelpCol, t.row, t.help, kLightCyan, kBlue);
     }
     Frame(69, 9, 76, 13, kLightCyan, kBlue);
     PutText(70, 10, "TYPE #", kYellow, kBlue);
@@ -42,23 +44,24 @@ void DrawGrid() {
 
 void ChooseBbsType() {
     SetupState& st = Setup();
-    const BbsType* current = ListedType(st.fields[Field::BbsType]);
+    const GridType* current = ListedType(st.fields[Field::BbsType]);
     const std::string initial = current ? std::to_string(current->number) : "";
     RestoreScreen(st.background);
     int chosen = 0;
     for (;;) {
         DrawGrid();
         st.gridShown = true;
-        std::string typed = TrimRight(EditLine(72, 12, kYellow, kBlack, "", initial, 2, 7));
-        std::optional<int32_t> number = NumberOf(typed);
-        if (number && *number >= 1 && *number <= 12) chosen = *number;
+        std::string typed = TrimRight(EditLine(72, 12, kYellow, kBlack, "", initial, 2, 7, true));
+        const format::NumberValue number = format::ReadNumber(typed);
+        const int last = static_cast<int>(GridTypes().size());
+        if (number.ok && number.value >= 1 && number.value <= last) chosen = number.value;
         if (chosen != 0 || Stopping()) break;
-        if (!number) ErrorSweep();
+        if (!number.ok) ErrorSweep();
     }
     RestoreScreen(st.background);
     st.gridShown = false;
     if (!st.abort && chosen != 0)
-        st.fields[Field::BbsType] = BbsTypes()[static_cast<size_t>(chosen - 1)].name;
+        st.fields[Field::BbsType] = GridTypes()[static_cast<size_t>(chosen - 1)].name;
 }
 
 }  // namespace setup

@@ -15,9 +15,15 @@ char AskYesNo(const std::array<std::string, 3>& prompt, int help);
 
 // The framed one-line editor (no frame for a width of 2 or less, at the
 // given place then). Returns the typed text, padded with blanks to one more
-// than the width when it is not empty; Enter, Esc and F3 end it.
+// than the width when it is not empty; Enter, Esc and F3 end it, Ctrl-C
+// asks whether to leave doorcfg. With `number`, typing replaces the value
+// it starts with.
 std::string EditLine(int col, int row, int fore, int back, std::string_view title, std::string_view initial,
-                     int width, int help);
+                     int width, int help, bool number = false);
+
+// The abort question of Ctrl-C: Yes ends doorcfg at once with nothing
+// written; No or Esc goes back to where it was asked (redrawn by the caller).
+void AskAbort();
 
 // The grid of drop-file types; stores the chosen name in the type field.
 void ChooseBbsType();

@@ -11,17 +11,22 @@ std::array<std::string, 3> Prompt(const AskStep& ask) {
     return {ask.prompt[0], ask.prompt[1], ask.prompt[2]};
 }
 
-// A line editor is asked again until its result passes the check; Esc and
-// F3 end it at once, and only a result that passes is stored.
+// A line editor is asked again until its result passes the check, with
+// why above it; Esc and F3 end it at once, and only a result that passes
+// is stored (a number in plain decimal, a directory with its separator).
 void EditField(Field field, const LineStep& step) {
     SetupState& st = Setup();
-    std::string result;
-    bool passes = false;
+    Checked checked;
+    std::string shown = st.fields[field];
     do {
-        result = EditLine(8, 11, step.fore, step.back, step.title, st.fields[field], step.width, step.help);
-        passes = PassesCheck(step.check, result);
-    } while (!passes && !Stopping());
-    if (passes && !st.abort) st.fields[field] = step.trim ? TrimRight(result) : result;
+        const std::string result = EditLine(8, 11, step.fore, step.back, step.title, shown, step.width,
+                                            step.help, IsNumberCheck(step.check));
+        checked = CheckValue(step.check, result);
+        st.note = checked.ok || checked.why.empty() ? "" : "Please type " + checked.why;
+        if (!checked.ok) shown = result;  // to be put right, not typed again
+    } while (!checked.ok && !Stopping());
+    st.note.clear();
+    if (checked.ok && !st.abort) st.fields[field] = step.trim ? TrimRight(checked.value) : checked.value;
 }
 
 // Only a Yes or a No changes anything: Esc and F3 leave the settings alone.

@@ -1,11 +1,14 @@
 // The setup utility's settings: one text per control-file keyword, as the
-// sysop sees and edits them. Values typed in the line editor carry trailing
+// sysop sees and edits them, and the file's other lines, kept. Values typed in the line editor carry trailing
 // blanks; everything that shows or writes a value takes them off first.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "format/text.h"
 
 namespace setup {
 
@@ -42,23 +45,30 @@ constexpr size_t kFieldCount = static_cast<size_t>(Field::Count);
 // Texts are at most this long, as DOS strings are.
 constexpr size_t kMaxFieldText = 255;
 
+// A line of the file that holds no setting doorcfg edits (a comment, a
+// blank line, a keyword it does not know): written back as it was read,
+// after the line it followed.
+struct KeptLine {
+    std::string text;
+    int after;  // the row of ControlLines() it followed; -1: the start of the file
+};
+
 struct SetupFields {
     std::array<std::string, kFieldCount> text;
+    std::vector<KeptLine> kept;  // in the order of the file
 
     std::string& operator[](Field f) { return text[static_cast<size_t>(f)]; }
     const std::string& operator[](Field f) const { return text[static_cast<size_t>(f)]; }
 };
 
-// The text without its trailing blanks.
-std::string TrimRight(std::string_view text);
+// Trailing blanks removed; ASCII letters upper-cased (the BBS files' rules).
+using format::TrimRight;
+using format::UpperCase;
 
 // The field's text without trailing blanks.
 inline std::string Value(const SetupFields& f, Field field) { return TrimRight(f[field]); }
 
 // True when the field is exactly "Y" (trailing blanks aside).
 inline bool IsYes(const SetupFields& f, Field field) { return Value(f, field) == "Y"; }
-
-// ASCII letters in upper case, other bytes unchanged.
-std::string UpperAscii(std::string_view text);
 
 }  // namespace setup

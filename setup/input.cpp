@@ -6,7 +6,7 @@
 #include "platform/event_wait.h"
 #include "platform/mouse.h"
 #include "platform/signals.h"
-#include "setup/bbs_types.h"
+#include "setup/type_grid.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_state.h"
 

@@ -1,9 +1,11 @@
 #include "setup/menu.h"
 
-#include "setup/bbs_types.h"
+#include "setup/type_grid.h"
 #include "setup/field_editors.h"
+#include "setup/dialogs.h"
 #include "setup/input.h"
-#include "setup/number_text.h"
+#include "setup/line_edit.h"
+#include "format/number_rule.h"
 #include "setup/screen_draw.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_state.h"
@@ -50,18 +52,18 @@ ShownValue ShowValue(const MenuItem& item, const SetupFields& fields) {
     case Shown::MaxTime: return {emptyOrZero ? "FROM DROP FILE" : v, kWhite, kBlack};
     case Shown::StatusFore: {
         if (v.empty()) return {"NOT SET!", kWhite, kBlack};
-        std::optional<int32_t> n = NumberOf(v);
-        if (!n) return {v, kWhite, kBlack};
+        const format::NumberValue n = format::ReadNumber(v);
+        if (!n.ok) return {v, kWhite, kBlack};
         // The door keeps the low 8 bits; black on black would not be seen.
-        const int colour = *n & 0xFF;
+        const int colour = n.value & 0xFF;
         if ((colour & 0x0F) == kBlack) return {"BLACK", kWhite, kBlack};
         const bool blink = (colour & 0x80) != 0 || (colour >= 16 && colour < 32);
         return {v, (colour & 0x0F) | (blink ? 16 : 0), kBlack};
     }
     case Shown::StatusBack: {
         if (v.empty()) return {"NOT SET!", kWhite, kBlack};
-        std::optional<int32_t> n = NumberOf(v);
-        return {v, kWhite, n ? *n & 7 : kBlack};
+        const format::NumberValue n = format::ReadNumber(v);
+        return {v, kWhite, n.ok ? n.value & 7 : kBlack};
     }
     }
     return {v, kWhite, kBlack};
@@ -84,6 +86,10 @@ std::string MenuSelect() {
             if (const MenuItem* item = MenuItemAt(e.col, e.row)) return std::to_string(item->number);
             if (kEscRegion.Holds(e.col, e.row)) e.key = kEsc;
         }
+        if (e.key == kCtrlC && e.ext == 0) {
+            AskAbort();
+            return "";
+        }
         if (e.key == kEsc) {
             st.abort = true;
             return "";
@@ -96,11 +102,12 @@ std::string MenuSelect() {
         if (IsBackspace(e.key)) {
             if (!typed.empty()) {
                 typed.pop_back();
-                PutBlanks(kEchoCol + static_cast<int>(typed.size()), kMenuRow, 1, kWhite, kBlack);
+                PutBlanks(kEchoCol + static_cast<int>(typed.size()), kMenuRow, 1, kWhite, kBlue);
             }
         } else if (IsTypable(e.key) && typed.size() < 3) {
             const char ch = static_cast<char>(typed.empty() ? UpperKey(e.key) : e.key);
-            PutText(kEchoCol + static_cast<int>(typed.size()), kMenuRow, std::string(1, ch), kWhite, kBlack);
+            // In the colours of the line it is typed into.
+            PutText(kEchoCol + static_cast<int>(typed.size()), kMenuRow, std::string(1, ch), kWhite, kBlue);
             typed += ch;
         }
     }
@@ -111,8 +118,8 @@ void MenuLoop() {
         DrawMenu();
         std::string typed = MenuSelect();
         if (Stopping()) break;
-        std::optional<int32_t> number = NumberOf(TrimRight(typed));
-        if (const MenuItem* item = number ? FindMenuItem(*number) : nullptr) RunEditor(*item);
+        const format::NumberValue number = format::ReadNumber(TrimRight(typed));
+        if (const MenuItem* item = number.ok ? FindMenuItem(number.value) : nullptr) RunEditor(*item);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "setup/menu_items.h"
 
-#include "setup/number_text.h"
 #include "setup/screen_draw.h"
 
 namespace setup {
@@ -75,7 +74,7 @@ constexpr MenuItem kItems[] = {
      {2, 17, 8},
      Shown::ComPort,
      Editor::Line,
-     {"COMPORT 0 for DROP File", kYellow, kBrown, 3, 18, Check::Number, true},
+     {"COMPORT 0 for DROP File", kYellow, kBrown, 3, 18, Check::ComPort, true},
      kNoAsk},
     {8,
      Field::Fossil,
@@ -95,7 +94,7 @@ constexpr MenuItem kItems[] = {
      {62, 73, 8},
      Shown::Text,
      Editor::Line,
-     {"Sysop Security Level?", kWhite, kRed, 3, 14, Check::Number, false},
+     {"Sysop Security Level?", kWhite, kRed, 3, 14, Check::Level, false},
      kNoAsk},
     {10,
      Field::LockBaud,
@@ -105,7 +104,7 @@ constexpr MenuItem kItems[] = {
      {2, 17, 9},
      Shown::Text,
      Editor::LockedBaud,
-     {"Type your locked baud (no commas)", kYellow, kBrown, 7, 10, Check::NotEmpty, false},
+     {"Type your locked baud (no commas)", kYellow, kBrown, 7, 10, Check::Rate, false},
      {{"Are you using a locked port?", "Locked port work better at", "high speeds."}, 24, YesNoRule::Answer}},
     {11,
      Field::XFossil,
@@ -165,7 +164,7 @@ constexpr MenuItem kItems[] = {
      {2, 17, 12},
      Shown::MaxTime,
      Editor::Line,
-     {"Max time in door, \"0\" if in drop file.", kYellow, kMagenta, 3, 11, Check::NotEmpty, true},
+     {"Max time in door, \"0\" if in drop file.", kYellow, kMagenta, 3, 11, Check::MaxTime, true},
      kNoAsk},
     {17,
      Field::Status,
@@ -185,7 +184,7 @@ constexpr MenuItem kItems[] = {
      {2, 17, 13},
      Shown::StatusFore,
      Editor::Line,
-     {"Status Forground Color?", kYellow, kBrown, 3, 12, Check::Number, false},
+     {"Status Forground Color?", kYellow, kBrown, 3, 12, Check::Foreground, false},
      kNoAsk},
     {19,
      Field::StatBack,
@@ -195,7 +194,7 @@ constexpr MenuItem kItems[] = {
      {37, 55, 13},
      Shown::StatusBack,
      Editor::Line,
-     {"Status BackGround Color?", kYellow, kBrown, 3, 13, Check::Number, false},
+     {"Status BackGround Color?", kYellow, kBrown, 3, 13, Check::Background, false},
      kNoAsk},
     {20,
      Field::Color1,
@@ -217,7 +216,7 @@ constexpr MenuItem kItems[] = {
      {1, 20, 15},
      Shown::Text,
      Editor::Line,
-     {"RAM DRIVE REQUIRED FOR CHAT TO WORK!", kWhite, kCyan, 30, 15, Check::Any, false},
+     {"RAM DRIVE REQUIRED FOR CHAT TO WORK!", kWhite, kCyan, 30, 15, Check::ChatDir, false},
      kNoAsk},
 };
 
@@ -238,15 +237,6 @@ const MenuItem* MenuItemAt(int col, int row) {
     for (const MenuItem& item : kItems)
         if (item.click.Holds(col, row)) return &item;
     return nullptr;
-}
-
-bool PassesCheck(Check check, std::string_view text) {
-    switch (check) {
-    case Check::Any: return true;
-    case Check::NotEmpty: return !text.empty();
-    case Check::Number: return IsNumberText(text);
-    }
-    return false;
 }
 
 }  // namespace setup

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "setup/fields.h"
+#include "setup/value_checks.h"
 
 namespace setup {
 
@@ -31,8 +32,6 @@ enum class Editor {
     BbsGrid,     // ChooseBbsType
     LockedBaud,  // AskYesNo, then on Yes a line editor
 };
-
-enum class Check { Any, NotEmpty, Number };
 
 // What a yes/no answer does to the settings.
 enum class YesNoRule {
@@ -80,8 +79,5 @@ const MenuItem* MenuItemAt(int col, int row);
 
 // The question before the four port editors in the guided setup.
 extern const AskStep kDefaultPortsQuestion;
-
-// True when a line editor's result passes the check.
-bool PassesCheck(Check check, std::string_view text);
 
 }  // namespace setup

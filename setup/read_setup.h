@@ -10,10 +10,14 @@
 
 namespace setup {
 
-// Applies the rules to one line (at most 255 characters, no line end).
-void ApplySetupLine(std::string_view line, SetupFields& fields);
+// Applies the rules to one line (at most 255 characters, no line end). The
+// row of ControlLines() the line belongs to, or -1 when it holds no setting
+// (it is then kept as it is). The comment forms the writer writes
+// (";MONO", ";port1" ...) belong to their rows.
+int ApplySetupLine(std::string_view line, SetupFields& fields);
 
-// Clears every field (mono := "N") and reads the text of a whole file.
+// Clears every field (mono := "N", status on as the door's default) and
+// reads the text of a whole file.
 void ReadSetupText(std::string_view bytes, SetupFields& fields);
 
 // Clears the fields and reads the named file; false ("not read") when it

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/pc_colours.h"
 #include "platform/screen.h"
 #include "setup/screen_images.h"
 
@@ -15,25 +16,8 @@ namespace setup {
 
 using ScreenCopy = std::array<uint8_t, platform::kScreenBytes>;
 
-// PC colour numbers: foreground 0-15 (16-31 blinking), background 0-7.
-enum Colour : uint8_t {
-    kBlack = 0,
-    kBlue = 1,
-    kGreen = 2,
-    kCyan = 3,
-    kRed = 4,
-    kMagenta = 5,
-    kBrown = 6,
-    kLightGrey = 7,
-    kDarkGrey = 8,
-    kLightBlue = 9,
-    kLightGreen = 10,
-    kLightCyan = 11,
-    kLightRed = 12,
-    kLightMagenta = 13,
-    kYellow = 14,
-    kWhite = 15,
-};
+// PC colour numbers (kBlack ... kWhite): foreground 0-15 (16-31 blinking), background 0-7.
+using enum format::PcColour;
 
 uint8_t Attribute(int fore, int back);
 

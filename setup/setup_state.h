@@ -18,6 +18,7 @@ struct SetupState {
     bool gridShown = false;   // the BBS-type grid's cells answer clicks
     bool mouse = false;       // a mouse can be reported
     ScreenCopy background{};  // the title screen, saved at start-up
+    std::string note;         // why the last value was refused, shown above the next line editor
 };
 
 SetupState& Setup();

@@ -1,9 +1,9 @@
 #include "setup/write_setup.h"
 
-#include "platform/dos_file.h"
-#include "setup/bbs_types.h"
+#include "platform/file_replace.h"
+#include "setup/type_grid.h"
 #include "setup/control_lines.h"
-#include "setup/number_text.h"
+#include "format/number_rule.h"
 
 namespace setup {
 
@@ -22,7 +22,7 @@ std::string LineFor(const ControlLine& line, const SetupFields& f) {
     case Write::AfterZero: return v > "0" ? valued : "";
     case Write::UnlessZero: return v == "0" ? "" : valued;
     case Write::ZeroIsComment: return v.empty() || v == "0" ? comment : valued;
-    case Write::Colour: return v.empty() ? comment : NumberOf(v) ? valued : "";
+    case Write::Colour: return v.empty() ? comment : format::ReadNumber(v).ok ? valued : "";
     case Write::FullPath: return IsFullPath(v) ? valued : "";
     }
     return "";
@@ -43,16 +43,25 @@ std::string SetupFileText(const SetupFields& read) {
     SetupFields f = read;
     AddBbsWord(f);
     std::string out;
-    for (const ControlLine& line : ControlLines()) {
-        const std::string text = LineFor(line, f);
+    auto keptAfter = [&](int row) {
+        for (const KeptLine& kept : f.kept)
+            if (kept.after == row) out += kept.text + "\r\n";
+    };
+    keptAfter(-1);
+    const auto lines = ControlLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string text = LineFor(lines[i], f);
         if (!text.empty()) out += text + "\r\n";
+        keptAfter(static_cast<int>(i));
     }
     return out;
 }
 
-bool WriteSetupFile(std::string_view name, SetupFields& fields) {
+bool WriteSetupFile(std::string_view name, SetupFields& fields, SaveFailure* why) {
     AddBbsWord(fields);
-    return platform::DosWriteFile(TrimRight(name), SetupFileText(fields));
+    const platform::FileReplaced done = platform::ReplaceFileKeeping(TrimRight(name), SetupFileText(fields));
+    if (!done.ok && why) *why = {done.path, done.reason};
+    return done.ok;
 }
 
 }  // namespace setup

@@ -21,8 +21,15 @@ bool IsFullPath(std::string_view value);
 // The file's bytes, every line ending in CR LF (AddBbsWord is applied to a copy).
 std::string SetupFileText(const SetupFields& fields);
 
-// AddBbsWord, then replaces the named file with the text, atomically: when
-// it fails the old file stays as it was. False when it failed.
-bool WriteSetupFile(std::string_view name, SetupFields& fields);
+// Why a save failed: the path that could not be written and the system's reason.
+struct SaveFailure {
+    std::string path;
+    std::string reason;
+};
+
+// AddBbsWord, then replaces the named file with the text, atomically; a
+// symbolic link is written through to its target, which keeps its owner
+// and mode. When it fails the old file stays as it was: false, and why.
+bool WriteSetupFile(std::string_view name, SetupFields& fields, SaveFailure* why = nullptr);
 
 }  // namespace setup

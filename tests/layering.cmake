@@ -1,13 +1,16 @@
 # The layers import one way: room, then config, then io, then platform; the
-# setup utility sees only the platform. Run as a test:
+# setup utility sees only the platform. Beside the platform on the ground
+# floor, format (the BBS files' shared words) imports nothing, and every
+# layer may use it. Run as a test:
 #   cmake -DSOURCE_DIR=<tree> -P tests/layering.cmake
 # Every quoted include of a file in a layer must name a layer it may use.
 set(layers
-    "platform|platform"
-    "door/io|platform door/io"
-    "door/config|platform door/io door/config"
-    "door/room|platform door/io door/config door/room"
-    "setup|platform setup")
+    "format|format"
+    "platform|platform format"
+    "door/io|platform format door/io"
+    "door/config|platform format door/io door/config"
+    "door/room|platform format door/io door/config door/room"
+    "setup|platform format setup")
 set(problems "")
 foreach(entry IN LISTS layers)
   string(REPLACE "|" ";" parts "${entry}")

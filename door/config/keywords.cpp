@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "door/config/line_words.h"
-#include "door/io/drop/drop_types.h"
 #include "door/io/text_util.h"
+#include "format/bbs_types.h"
 
 namespace door {
 
@@ -38,7 +38,7 @@ bool SetSysopFirst(const KeyValue& v) { return Door.SysopFirst = CutTo(v.text, 3
 bool SetSysopLast(const KeyValue& v) { return Door.SysopLast = CutTo(v.text, 30), true; }
 bool SetBbsName(const KeyValue& v) { return Door.BbsName = CutTo(v.text, 70), true; }
 bool SetBbsType(const KeyValue& v) {
-    uint8_t code = DropTypeCode(v.text);
+    uint8_t code = format::BbsTypeCode(v.text);
     if (code == 0) return false;
     Door.BbsType = code;
     return true;
@@ -133,11 +133,11 @@ KeyValue TakeKeyValue(KeyValueKind kind, std::string_view word2, std::string_vie
     case KeyValueKind::None: break;
     case KeyValueKind::Rest: v.text = rest; break;
     case KeyValueKind::Word: v.text = word2; break;
-    case KeyValueKind::Number: v.number = NumberOr0(word2); break;
+    case KeyValueKind::Number: v.number = format::NumberOr0(word2); break;
     case KeyValueKind::Port:
         // The address is written without the "$"; one already there makes it invalid (0).
-        v.number = NumberOr0("$" + std::string(word2));
-        v.irq = NumberOr0(word3);
+        v.number = format::NumberOr0("$" + std::string(word2));
+        v.irq = format::NumberOr0(word3);
         break;
     }
     return v;

@@ -1,7 +1,7 @@
 // The names the control file is written in: the first-pass keywords with
 // how each takes its value and what it sets, and the second-pass keywords
 // with the column their value starts in (the drop-file type names of
-// BBSTYPE are the drop-file table's, door/io/drop/drop_types.h). The readers and the tests work from these
+// BBSTYPE are the shared type table's, format/bbs_types.h). The readers and the tests work from these
 // tables alone.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/io/number_rule.h"
+#include "format/number_rule.h"
 
 namespace door {
 

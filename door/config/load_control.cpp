@@ -26,7 +26,8 @@ struct CommandOption {
 };
 
 constexpr std::array kOptions{
-    CommandOption{'N', [](std::string_view v) { Door.NodeNumber = static_cast<uint8_t>(NumberOr0(v)); }},
+    CommandOption{'N',
+                  [](std::string_view v) { Door.NodeNumber = static_cast<uint8_t>(format::NumberOr0(v)); }},
     CommandOption{'P',
                   [](std::string_view v) {
                       std::string path(v);
@@ -34,8 +35,9 @@ constexpr std::array kOptions{
                       Door.DropDir = CutTo(path, 255);
                   }},
     CommandOption{'L', [](std::string_view) { Loader.ForceLocal = true; }},
-    CommandOption{'B', [](std::string_view v) { Door.LockedBaud = static_cast<uint32_t>(NumberOr0(v)); }},
-    CommandOption{'C', [](std::string_view v) { Door.ComPort = static_cast<uint8_t>(NumberOr0(v)); }},
+    CommandOption{'B',
+                  [](std::string_view v) { Door.LockedBaud = static_cast<uint32_t>(format::NumberOr0(v)); }},
+    CommandOption{'C', [](std::string_view v) { Door.ComPort = static_cast<uint8_t>(format::NumberOr0(v)); }},
     CommandOption{'M', [](std::string_view v) { Loader.ConfigSuffix = CutTo(v, 2); }},
     CommandOption{'V', [](std::string_view) { Door.LocalScreenOff = true; }},
     CommandOption{'R', [](std::string_view) { Door.LocalRip = true; }},

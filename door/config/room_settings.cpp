@@ -45,7 +45,7 @@ RoomSettings ReadRoomSettings(std::string_view baseName) {
     if (!lines.sysSecSeen)
         RoomSettingsFailure("You forgot to add the sysop security level to the",
                             "last line of your configuration file.");
-    NumberValue level = ReadNumber(lines.sysSec);
+    format::NumberValue level = format::ReadNumber(lines.sysSec);
     if (!level.ok)
         RoomSettingsFailure("The sysop Security level must be a number. In the",
                             "last line of your configuration file.");

@@ -6,28 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/pc_colours.h"
+
 namespace door {
 
-// The sixteen PC text colours; foregrounds 16-31 are the same colours
-// blinking, backgrounds are 0-7.
-enum PcColour : int {
-    kBlack,
-    kBlue,
-    kGreen,
-    kCyan,
-    kRed,
-    kMagenta,
-    kBrown,
-    kLightGrey,
-    kDarkGrey,
-    kLightBlue,
-    kLightGreen,
-    kLightCyan,
-    kLightRed,
-    kLightMagenta,
-    kYellow,
-    kWhite,
-};
+// The sixteen PC text colours (kBlack ... kWhite), the BBS files' own.
+using format::PcColour;
+using enum format::PcColour;
 
 void SetForeground(int colour);  // 0-31; others ignored
 void SetBackground(int colour);  // 0-7; others ignored

@@ -2,12 +2,6 @@
 
 namespace door {
 
-std::string TrimRight(std::string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return std::string(text.substr(0, end));
-}
-
 std::string PadTo(std::string_view text, int width) {
     if (width < 0) width = 0;
     std::string out(text.substr(0, std::min(text.size(), static_cast<size_t>(width))));

@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ascii.h"
+#include "format/text.h"
 
 namespace door {
 
-std::string TrimRight(std::string_view text);          // trailing blanks removed
+// Trailing blanks removed, and a-z to A-Z: the rules the BBS files share.
+using format::TrimRight;
+using format::UpperCase;
+
 std::string PadTo(std::string_view text, int width);   // blanks added or characters cut
 std::string CutTo(std::string_view text, size_t max);  // at most max bytes
-
-// a-z to A-Z, the door's name for the one ASCII upper-case rule.
-inline std::string UpperCase(std::string_view text) { return platform::AsciiUpper(text); }
 
 }  // namespace door

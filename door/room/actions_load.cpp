@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "door/io/number_rule.h"
+#include "format/number_rule.h"
 #include "door/io/share_mode.h"
 #include "door/room/retry.h"
 #include "door/room/room_files.h"
@@ -26,7 +26,7 @@ bool ReadLevel(std::string_view line, int16_t& level) {
     if (start == std::string_view::npos) return false;
     line.remove_prefix(start);
     if (line[0] == '$') return false;
-    NumberValue n = ReadNumber(line);
+    format::NumberValue n = format::ReadNumber(line);
     if (!n.ok || n.value < std::numeric_limits<int16_t>::min() ||
         n.value > std::numeric_limits<int16_t>::max())
         return false;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "door/io/number_rule.h"
+#include "format/number_rule.h"
 #include "door/io/door_state.h"
 #include "door/io/colour.h"
 #include "door/io/output.h"
@@ -50,7 +50,7 @@ void ReadPresence(int slot) {
     platform::TextReadLine(file, name);
     platform::TextReadLine(file, level);
     Room.SlotName[slot] = name;
-    NumberValue n = ReadNumber(level);
+    format::NumberValue n = format::ReadNumber(level);
     Room.SlotLevel[slot] = n.ok && level.find('$') == std::string::npos ? static_cast<uint16_t>(n.value) : 0;
 }
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "door/config/keywords.h"
-#include "door/io/drop/drop_types.h"
+#include "format/bbs_types.h"
 #include "tests/config/config_fixture.h"
 #include "door/config/load_control.h"
 
@@ -133,16 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Pausecode @PAUSE@", "PAUSECODE", ""}));
 
 TEST_F(ConfigTest, EveryTypeNameInAnyCase) {
-    for (const door::DropType& type : door::DropTypes()) {
+    for (const format::BbsType& type : format::BbsTypes()) {
         std::string lower;
         for (char c : type.name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         WriteFile("PARLOUR.CTL", "BBSTYPE " + lower + "\r\n");
         door::LoadControlFile("PARLOUR.CTL");
         EXPECT_EQ(door::Door.BbsType, type.code) << type.name;
-        EXPECT_EQ(door::DropTypeCode(type.name), type.code);
+        EXPECT_EQ(format::BbsTypeCode(lower), type.code);
     }
-    EXPECT_EQ(door::DropTypeCode("UNKNOWN"), 0);
-    EXPECT_EQ(door::DropTypeCode(""), 0);
+    EXPECT_EQ(format::BbsTypeCode("UNKNOWN"), 0);
+    EXPECT_EQ(format::BbsTypeCode(""), 0);
 }
 
 TEST_F(ConfigTest, LastLineWins) {

@@ -68,10 +68,10 @@ class NumberRule : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberRule, Reads) {
     const NumberCase& c = GetParam();
-    door::NumberValue n = door::ReadNumber(c.word);
+    format::NumberValue n = format::ReadNumber(c.word);
     EXPECT_EQ(n.ok, c.ok) << "word \"" << c.word << "\"";
     EXPECT_EQ(n.value, c.value) << "word \"" << c.word << "\"";
-    EXPECT_EQ(door::NumberOr0(c.word), c.value);
+    EXPECT_EQ(format::NumberOr0(c.word), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(

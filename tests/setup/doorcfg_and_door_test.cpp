@@ -2,6 +2,9 @@
 // answers in doorcfg is what the door runs with.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/setup/doorcfg_run.h"
 #include "tests/support/chat_node.h"
 #include "tests/support/door_dir.h"
@@ -70,6 +73,47 @@ TEST_F(DoorcfgAndDoor, TheDoorRunsWithWhatTheSysopEntered) {
     door.SendCaller("\r");
     ASSERT_TRUE(door.WaitExit()) << door.Dump();
     EXPECT_FALSE(chat_.Exists("ONNOW1.DAT"));
+}
+
+// The shipped sample, opened and saved without a change, keeps every byte
+// (its comments and its BBSTYPE DOOR32 included), and the door runs with
+// the file doorcfg saved: the same sample with its own chat directory.
+TEST_F(DoorcfgAndDoor, TheShippedSampleSavedUnchangedIsTheSameFileAndRuns) {
+    std::ifstream in(std::string(PARLOUR_SOURCE_DIR) + "/sample/PARLOUR.CTL", std::ios::binary);
+    const std::optional<std::string> sample = std::string(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(sample->empty());
+    std::string ours = *sample;
+    const std::string shipped = "EXTRA /dev/shm/parlour/";
+    ASSERT_NE(ours.find(shipped), std::string::npos);
+    ours.replace(ours.find(shipped), shipped.size(), "EXTRA " + chat_.PathWithSlash());
+    for (const std::string& bytes : {*sample, ours}) {
+        dir_.WriteFile("PARLOUR.CTL", bytes);
+        Start();
+        ASSERT_TRUE(Play({{"DISPLAY SELECTIONS AND EDIT MENU!", kEsc},
+                          {"Do you want to save", "y"},
+                          {"EXAMPLE FOR TESTING at LOCAL", "\r"}}));
+        ASSERT_EQ(ExitCode(), 0);
+        EXPECT_EQ(support::Escaped(File().value_or("")), support::Escaped(bytes));
+    }
+
+    support::WriteDisplayFiles(dir_);
+    dir_.WriteFile("DROP/DOOR32.SYS", support::DosLines({"1", "7", "115200", "Harbour BBS 1.0", "17",
+                                                         "Ann Smith", "Nightowl", "50", "60", "1", "1"}));
+    support::DoorOptions options;
+    options.work_dir = dir_.Path();
+    options.caller = support::CallerLink::kDeviceHandle;
+    options.caller_handle = 7;
+    options.args = {"/N1", "/P" + dir_.PathOf("DROP")};
+    support::DoorProcess door(options);
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "Press ENTER to chat")) << door.Dump();
+    door.SendCaller("\r");
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "[NIGHTOWL]")) << door.Dump();
+    EXPECT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) { return chat_.Exists("ONNOW1.DAT"); }))
+        << door.Dump();
+    door.SendCaller("/X\r");
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "GOODBYE PAGE")) << door.Dump();
+    door.SendCaller("\r");
+    ASSERT_TRUE(door.WaitExit()) << door.Dump();
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ std::string Click(int col, int row) {
     return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
 }
 
-void DoorcfgRun::Start(std::vector<std::string> args) {
+void DoorcfgRun::Start(std::vector<std::string> args, int rows) {
     support::DoorOptions options;
+    options.rows = rows;
     options.program = DOORCFG_BIN;
     options.args = std::move(args);
     options.work_dir = dir_.Path();

@@ -32,7 +32,7 @@ struct Step {
 class DoorcfgRun : public ::testing::Test {
 protected:
     // Starts doorcfg in the door directory with these arguments.
-    void Start(std::vector<std::string> args = {"PARLOUR.CTL"});
+    void Start(std::vector<std::string> args = {"PARLOUR.CTL"}, int rows = 25);
     // Starts it through a shell that first runs `prelude` (ulimit and the like).
     void StartThroughShell(const std::string& prelude, const std::string& arg);
 

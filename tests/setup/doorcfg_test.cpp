@@ -3,7 +3,10 @@
 // the control file compared byte for byte.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +39,7 @@ TEST_F(Doorcfg, GuidedQuestionsWriteANewFile) {
         {"Type the BBS Name!", "Zenkor Class\r"},
         {"Is this system running", "y"},  // "y" answers Yes: colour, so MONO stays off
         {"Bulletin pause code here! SPACE=NONE", " \r"},
-        {"[ Choose what type of BBS drop file your system uses! ]", "x\r13\r1\r"},
+        {"[ Choose what type of BBS drop file your system uses! ]", "x\r14\r1\r"},
         {"Set color detect for 1. Tells", "n"},
         {"COMPORT 0 for DROP File", "0\r"},
         {"Do you use a FOSSIL", "Y"},
@@ -56,7 +59,7 @@ TEST_F(Doorcfg, GuidedQuestionsWriteANewFile) {
         {"Do you want to save", "y"},
     }));
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
-    // The letter in the grid plays the error sweep (a bell); 13 is asked again silently.
+    // The letter in the grid plays the error sweep (a bell); 14 is asked again silently.
     EXPECT_GE(Bells() - bellsBefore, 1u);
     Send("\r");
     EXPECT_EQ(ExitCode(), 0);
@@ -100,7 +103,8 @@ TEST_F(Doorcfg, MenuEditsAnExistingFile) {
     Send("1\r");
     ASSERT_TRUE(See("Enter the sysop's first name!"));
     EXPECT_TRUE(SeeAt(8, 11, "Norvel"));
-    Send(std::string(6, '\x7f') + "vera\r");  // DEL erases, as most terminals send it for Backspace
+    EXPECT_TRUE(SeeAt(31, 2, "EDITING PARLOUR.CTL"));  // the file is there: not "CREATING"
+    Send(std::string(6, '\x7f') + "vera\r");           // DEL erases, as most terminals send it for Backspace
     ASSERT_TRUE(SeeAt(18, 5, "Vera  "));
     // By mouse: the status line, answered No with the button.
     Send(Click(40, 12));
@@ -126,10 +130,10 @@ TEST_F(Doorcfg, MenuEditsAnExistingFile) {
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send(Click(40, 12));
     EXPECT_EQ(ExitCode(), 0);
-    ExpectFile(File(),
-               {"Sysopfirst Vera", "SysopLast Quillan", "BBSName Zenkor Class BBS", ";MONO", "BBSTYPE TRIBBS",
-                "SYSSEC 100", "LOCKBAUD ", ";port1", ";port2", ";port3", ";port4", "Maxtime 120",
-                "Status OFF", "Statfore 14", ";Statback", ";Color1", "EXTRA /dev/shm/parlour/"});
+    ExpectFile(File(), {"; sample", "Sysopfirst Vera", "SysopLast Quillan", "BBSName Zenkor Class BBS",
+                        ";MONO", "BBSTYPE TRIBBS", "SYSSEC 100", "LOCKBAUD ", ";port1", ";port2", ";port3",
+                        ";port4", "Maxtime 120", "Status OFF", "Statfore 14", ";Statback", ";Color1",
+                        "EXTRA /dev/shm/parlour/"});
 }
 
 TEST_F(Doorcfg, EscInTheFirstQuestionSavesEmptyFields) {
@@ -137,6 +141,7 @@ TEST_F(Doorcfg, EscInTheFirstQuestionSavesEmptyFields) {
     ASSERT_TRUE(See("Enter the sysop's first name!"));
     Send(kEsc);
     EXPECT_TRUE(SeeAt(3, 7, "the PARLOUR.CTL file     "));
+    EXPECT_TRUE(SeeAt(37, 7, "SYSSEC: no sysop security level"));  // the warning beside it
     Send("Y");
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send(" ");
@@ -176,6 +181,159 @@ TEST_F(Doorcfg, TypesTheDoorAcceptsButTheGridLacksShowUnknownAndAreKept) {
     ExpectTerminalPutBack(run_->Bytes(support::Side::kConsole));
 }
 
+// DOOR32, the type most BBS programs write today, has its place in the grid
+// with a line of its own, by number and by click.
+TEST_F(Doorcfg, TheGridOffersDoor32) {
+    for (const std::string& choose : {std::string("13\r"), Click(8, 7)}) {
+        SCOPED_TRACE(Escaped(choose));
+        dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
+        Start();
+        ASSERT_TRUE(SeeAt(56, 7, "DOORSYS"));
+        Send("6\r");
+        ASSERT_TRUE(SeeAt(5, 7, "[13] DOOR32"));
+        EXPECT_EQ(At(19, 7, 39), "DOOR32.SYS: the BBS hands over the line");
+        EXPECT_EQ(Cell(5, 7).bg, 1);
+        EXPECT_TRUE(SeeAt(72, 12, "1"));  // DOORSYS is number 1
+        Send(choose);
+        ASSERT_TRUE(SeeAt(56, 7, "DOOR32 "));
+        Send(kF3);
+        ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+        Send("\r");
+        EXPECT_EQ(ExitCode(), 0);
+        std::vector<std::string> lines = SampleLines();
+        lines[4] = "BBSTYPE DOOR32";
+        ExpectFile(File(), lines);
+    }
+}
+
+// The line editor on a real terminal: the keys an xterm sends for the
+// arrows, Home, End and Delete; a name longer than its box scrolls inside
+// it; a number typed over is replaced; Ctrl-C asks before it leaves.
+TEST_F(Doorcfg, TheLineEditorAsASysopExpects) {
+    std::vector<std::string> lines = SampleLines();
+    lines[0] = "Sysopfirst Abcdefghijklmnopqrstuvwxyz";
+    dir_.WriteFile("PARLOUR.CTL", DosLines(lines));
+    Start();
+    ASSERT_TRUE(See("[ESC] to End!"));
+    Send("1\r");
+    ASSERT_TRUE(SeeAt(8, 11, "lmnopqrstuvwxyz\u2591"));  // the end, and the strip's edge
+    Send("\x1b[H");                                      // Home
+    ASSERT_TRUE(SeeAt(8, 11, "Abcdefghijklmno\u2591"));
+    Send("\x1b[3~\x1b[C\x1b[3~");  // Delete, Right, Delete: "bdefg..."
+    ASSERT_TRUE(SeeAt(8, 11, "bdefghijklmnopq\u2591"));
+    Send("\x1b[F\x7f\x1b[DX");  // End, Backspace, Left, X over the y
+    ASSERT_TRUE(SeeAt(8, 11, "klmnopqrstuvwxX\u2591"));
+    Send("\r");
+    ASSERT_TRUE(SeeAt(18, 5, "bdefghijklmnopq"));
+    Send("16\r");  // maximum time 120: typed over, not appended
+    ASSERT_TRUE(See("Max time in door"));
+    ASSERT_TRUE(SeeAt(8, 11, "120"));
+    Send("45\r");
+    ASSERT_TRUE(SeeAt(18, 12, "45 "));
+    Send("2\r");
+    ASSERT_TRUE(See("Enter the sysop's Last name !"));
+    Send("\x03");
+    ASSERT_TRUE(See("Leave doorcfg now?"));
+    Send("n");
+    ASSERT_TRUE(SeeAt(8, 11, "Quillan"));
+    Send("\x03");
+    ASSERT_TRUE(See("Leave doorcfg now?"));
+    Send("y");
+    EXPECT_EQ(ExitCode(), 0);
+    ExpectFile(File(), lines);  // nothing written
+    ExpectTerminalPutBack(run_->Bytes(support::Side::kConsole));
+}
+
+// Every value the door would refuse or misread is refused in its editor,
+// with what is wanted above the box; the value stays to be put right.
+TEST_F(Doorcfg, BadValuesAreRefusedWithWhy) {
+    struct Refusal {
+        const char* item;
+        const char* title;
+        const char* bad;
+        const char* note;
+        const char* good;  // typed after it
+        int col, row;      // where the menu shows the value
+        const char* shown;
+    };
+    const Refusal cases[] = {
+        {"16", "Max time in door", "abc", "Please type a number from 0 to 32767", "00", 18, 12,
+         "FROM DROP FILE"},
+        {"9", "Sysop Security Level?", "-1", "Please type a number from 0 to 32767", "200", 74, 8, "200 "},
+        {"7", "COMPORT 0 for DROP File", "5", "Please type a number from 0 to 4", "2", 18, 8, "2 "},
+        {"18", "Status Forground Color?", "16", "Please type a number from 0 to 15", "14", 18, 13, "14 "},
+        {"19", "Status BackGround Color?", "9", "Please type a number from 0 to 7", "4", 56, 13, "4 "},
+        {"22", "RAM DRIVE REQUIRED FOR CHAT TO WORK!", "Shm/parlour",
+         "Please type a full path, as /dev/shm/parlour/ or E:\\", "\x1b[H\x1b[2~/dev/", 16, 15,
+         "/dev/Shm/parlour/ "},
+    };
+    dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
+    Start();
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(See("[ESC] to End!"));
+        Send(std::string(c.item) + "\r");
+        ASSERT_TRUE(See(c.title));
+        if (std::string(c.item) == "22") Send(std::string(17, '\x7f'));
+        Send(std::string(c.bad) + "\r");
+        ASSERT_TRUE(SeeAt(1, 5, c.note));
+        EXPECT_TRUE(See(c.title));  // asked again
+        Send(std::string(c.good) + "\r");
+        ASSERT_TRUE(SeeAt(c.col, c.row, c.shown));
+    }
+    // The locked rate, behind its yes/no question.
+    Send("10\r");
+    ASSERT_TRUE(
+        Play({{"Are you using a locked port?", "y"}, {"Type your locked baud (no commas)", "38400ab\r"}}));
+    ASSERT_TRUE(SeeAt(1, 5, "Please type a number from 0 to 4000000"));
+    Send("\x7f\x7f\r");
+    ASSERT_TRUE(SeeAt(18, 9, "38400 "));
+    Send(kF3);
+    ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+    Send("\r");
+    EXPECT_EQ(ExitCode(), 0);
+    ExpectFile(File(), {"Sysopfirst Norvel", "SysopLast Quillan", "BBSName Zenkor Class BBS", ";MONO",
+                        "BBSTYPE DOORSYS", "Comport 2", "SYSSEC 200", "LOCKBAUD 38400", ";port1", ";port2",
+                        ";port3", ";port4", ";MAXTIME", "Status ON", "Statfore 14", "Statback 4", ";Color1",
+                        "EXTRA /dev/Shm/parlour/"});
+}
+
+// 80 x 24, an xterm's first size, is one row short: doorcfg says so and
+// waits; grown to 80 x 25 it shows the menu, and Esc while it waits leaves.
+TEST_F(Doorcfg, ATerminalTooSmallIsToldAndWaitedFor) {
+    dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
+    Start({"PARLOUR.CTL"}, 24);
+    ASSERT_TRUE(See("doorcfg needs a terminal of at least 80 x 25; this one is 80 x 24."));
+    EXPECT_TRUE(run_->Find(support::Side::kConsole, "Make it larger, or press Esc to leave."));
+    EXPECT_FALSE(run_->Find(support::Side::kConsole, "DISPLAY SELECTIONS AND EDIT MENU!"));
+    // The window grows: the terminal tells doorcfg (SIGWINCH).
+    const int fd = ::open(run_->ConsoleDevice().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    struct winsize ws {};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ASSERT_EQ(::ioctl(fd, TIOCSWINSZ, &ws), 0);
+    ::close(fd);
+    ASSERT_TRUE(See("DISPLAY SELECTIONS AND EDIT MENU!"));
+    EXPECT_FALSE(run_->Find(support::Side::kConsole, "doorcfg needs a terminal"));
+    Send(kEsc);
+    ASSERT_TRUE(See("Do you want to save"));
+    Send("n");
+    ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+    Send("\r");
+    EXPECT_EQ(ExitCode(), 0);
+
+    Start({"NEW.CTL"}, 24);
+    ASSERT_TRUE(See("this one is 80 x 24."));
+    Send(kEsc);
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_FALSE(dir_.Exists("NEW.CTL"));
+    // Put back (the mouse was never asked for yet): cursor shown, the screen left.
+    const std::string bytes = run_->Bytes(support::Side::kConsole);
+    EXPECT_TRUE(bytes.ends_with("\x1b[?1049l")) << Escaped(bytes);
+    EXPECT_NE(bytes.rfind("\x1b[?25h"), std::string::npos);
+}
+
 TEST_F(Doorcfg, NumbersWithoutAnItemOnlyRedrawTheMenu) {
     dir_.WriteFile("PARLOUR.CTL", DosLines(SampleLines()));
     Start();
@@ -185,6 +343,8 @@ TEST_F(Doorcfg, NumbersWithoutAnItemOnlyRedrawTheMenu) {
         Send(typed);
         const std::string echo = std::string(typed) == "a" ? "A" : std::string(typed).substr(0, 3);
         ASSERT_TRUE(See("mouse.  " + echo));  // echoed from column 58, at most three characters
+        EXPECT_EQ(Cell(58, 21).bg, 1);        // in the line's own white on blue
+        EXPECT_EQ(support::MeantForeground(Cell(58, 21)), 15);
         Send("\r");
         ASSERT_TRUE(SeeAt(56, 21, "        [ESC]"));  // the echo is gone: redrawn, no editor
         EXPECT_TRUE(run_->Find(support::Side::kConsole, "DISPLAY SELECTIONS AND EDIT MENU!"));
@@ -266,7 +426,8 @@ TEST_F(Doorcfg, HelpAndTheCurrentSetupInsideDialogs) {
                         ";port3", ";port4", ";MAXTIME", "Status OFF", ";Statfore", ";Statback", "Color1"});
 }
 
-// F3, as the legend says, saves and exits: by key or by a click on the legend.
+// F3, as the legend says, saves and exits: by key or by a click on the
+// legend; a file the door would refuse is not saved without a question.
 TEST_F(Doorcfg, F3InAQuestionKeepsTheAnswerAndSaves) {
     for (const std::string& f3 : {std::string(kF3), Click(50, 20)}) {
         SCOPED_TRACE(Escaped(f3));
@@ -275,8 +436,13 @@ TEST_F(Doorcfg, F3InAQuestionKeepsTheAnswerAndSaves) {
         Send("Norvel");
         ASSERT_TRUE(SeeAt(8, 11, "Norvel"));
         Send(f3);
+        // The door would refuse this file: F3 asks first, beside what is wrong.
+        ASSERT_TRUE(See("Do you want to save"));
+        EXPECT_TRUE(SeeAt(37, 6, "The door would refuse or misread:"));
+        EXPECT_TRUE(SeeAt(37, 7, "SYSSEC: no sysop security level"));
+        EXPECT_TRUE(SeeAt(37, 8, "BBSTYPE: no drop file type chosen"));
+        Send("y");
         ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
-        EXPECT_EQ(run_->Bytes(support::Side::kConsole).find("Do you want to save"), std::string::npos);
         Send("\r");
         EXPECT_EQ(ExitCode(), 0);
         ExpectFile(File(), {"Sysopfirst Norvel", "SysopLast ", "BBSName  BBS", ";MONO", "BBSTYPE UNKNOWN",
@@ -358,12 +524,54 @@ TEST_F(Doorcfg, AFailedSaveIsReportedAndLeavesTheOldFile) {
     Send("y");
     ASSERT_TRUE(See("The control file could not be saved:"));
     EXPECT_TRUE(run_->Find(support::Side::kConsole, "The file on disk is as it was before."));
-    Send("\r");
+    // The system's reason, and the choice: again, another name, or leave.
+    EXPECT_TRUE(run_->Find(support::Side::kConsole, "File too large"));
+    ASSERT_TRUE(See("Try to save it again?"));
+    Send(kEsc);
     ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
     Send("\r");
     EXPECT_EQ(ExitCode(), 1);
     ExpectFile(File(), SampleLines());
     EXPECT_EQ(dir_.List(), std::vector<std::string>{"PARLOUR.CTL"});
+}
+
+// A save that fails keeps the settings: tried again once the directory is
+// there, or saved under another name.
+TEST_F(Doorcfg, AFailedSaveIsTriedAgainOrSavedElsewhere) {
+    const std::vector<Step> toFailure = {
+        {"Enter the sysop's first name!", "Norvel\r"},
+        {"Enter the sysop's Last name !", "Quillan\r"},
+        {"Sysop Security Level?", "100\r"},
+        {"Type the BBS Name!", kEsc},
+        {"Do you want to save", "y"},
+    };
+    for (const char* way : {"again", "elsewhere"}) {
+        SCOPED_TRACE(way);
+        std::filesystem::remove_all(dir_.PathOf("SUB"));
+        Start({"SUB/PARLOUR.CTL"});  // a directory that is not there yet
+        ASSERT_TRUE(SeeAt(28, 2, "CREATING SUB/PARLOUR.CTL"));
+        ASSERT_TRUE(Play(toFailure));
+        ASSERT_TRUE(See("The control file could not be saved:"));
+        EXPECT_TRUE(SeeAt(37, 7, "SUB/PARLOUR.CTL"));
+        EXPECT_TRUE(SeeAt(37, 8, "No such file or directory"));
+        ASSERT_TRUE(See("Try to save it again?"));
+        if (std::string(way) == "again") {
+            ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf("SUB")));
+            Send("y");
+        } else {
+            Send("n");
+            ASSERT_TRUE(See("Save the settings under which name?"));
+            ASSERT_TRUE(SeeAt(8, 11, "SUB/PARLOUR.CTL"));
+            Send(std::string(15, '\x7f') + "OTHER.CTL\r");
+        }
+        ASSERT_TRUE(See("EXAMPLE FOR TESTING at LOCAL"));
+        Send("\r");
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectFile(File(std::string(way) == "again" ? "SUB/PARLOUR.CTL" : "OTHER.CTL"),
+                   {"Sysopfirst Norvel", "SysopLast Quillan", "BBSName  BBS", ";MONO", "BBSTYPE UNKNOWN",
+                    "SYSSEC 100", "LOCKBAUD ", ";port1", ";port2", ";port3", ";port4", ";MAXTIME",
+                    "Status OFF", ";Statfore", ";Statback", ";Color1"});
+    }
 }
 
 TEST_F(Doorcfg, ASignalEndsItWithTheTerminalPutBackAndNothingWritten) {

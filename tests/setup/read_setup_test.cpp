@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "setup/control_lines.h"
 #include "tests/support/door_dir.h"
 
 namespace setup {
@@ -17,7 +18,7 @@ using Expected = std::map<Field, std::string>;
 struct ReadCase {
     const char* name;
     std::vector<std::string> lines;
-    Expected fields;  // the fields that must hold these texts; all others stay empty (mono "N")
+    Expected fields;  // the fields that must hold these texts; all others stay empty (mono "N", status "Y")
 };
 
 SetupFields Read(const std::vector<std::string>& lines) {
@@ -28,6 +29,7 @@ SetupFields Read(const std::vector<std::string>& lines) {
 
 void ExpectFields(const SetupFields& got, Expected want) {
     want.emplace(Field::Mono, "N");
+    want.emplace(Field::Status, "Y");  // the door's default without a STATUS line
     for (size_t i = 0; i < kFieldCount; ++i) {
         const Field field = static_cast<Field>(i);
         auto found = want.find(field);
@@ -42,10 +44,19 @@ TEST(ReadSetup, EachRuleTakesItsColumns) {
          {{Field::SysopFirst, "Norvel"},
           {Field::SysopLast, " van der Quill "},
           {Field::BbsName, "The Zenkor Class"}}},
-        {"the first BBS of the name goes, once",
+        {"a trailing BBS goes, the blank before it stays",
+         {"BBSName Zenkor Class BBS"},
+         {{Field::BbsName, "Zenkor Class "}}},
+        // The writer adds " BBS" only to a name without "BBS": these names stay whole.
+        {"a second BBS keeps the name whole",
          {"BBSName Zenkor Class BBS BBS"},
-         {{Field::BbsName, "Zenkor Class  BBS"}}},
-        {"BBS inside a word goes too", {"BBSName MyBBSland"}, {{Field::BbsName, "Myland"}}},
+         {{Field::BbsName, "Zenkor Class BBS BBS"}}},
+        {"BBS inside a word stays", {"BBSName MyBBSland"}, {{Field::BbsName, "MyBBSland"}}},
+        {"BBS at the start stays", {"BBSName BBS of Zed"}, {{Field::BbsName, "BBS of Zed"}}},
+        {"a name that is only BBS stays", {"BBSName BBS"}, {{Field::BbsName, "BBS"}}},
+        {"two blanks before BBS keep the name whole",
+         {"BBSName Zenkor  BBS"},
+         {{Field::BbsName, "Zenkor  BBS"}}},
         {"values from their column",
          {"Pausecode @PAUSE@", "BBSTYPE SPITFIRE", "LOCKBAUD 38400", "Comport 2", "Statfore 14", "Statback 1",
           "SYSSEC 100", "Maxtime 120", "EXTRA /dev/shm/parlour/", "PORT1 02E8 4", "port2 2F8", "PORT3 ",
@@ -74,6 +85,7 @@ TEST(ReadSetup, EachRuleTakesItsColumns) {
          {}},
         {"status on, in any case and with a trailing blank", {"Status on "}, {{Field::Status, "Y"}}},
         {"status off stays OFF", {"Status ON", "STATUS OFF"}, {{Field::Status, "OFF"}}},
+        {"a STATUS line without a word is no status", {"Status"}, {{Field::Status, ""}}},
         {"the last line of a keyword wins", {"SYSSEC 10", "SYSSEC 20"}, {{Field::SysSec, "20"}}},
         {"name rules look anywhere in the line",
          {"BBSNAME The SYSOPLAST Lounge"},
@@ -89,6 +101,21 @@ TEST(ReadSetup, EachRuleTakesItsColumns) {
         SCOPED_TRACE(c.name);
         ExpectFields(Read(c.lines), c.fields);
     }
+}
+
+// Lines without a setting are kept, each after the setting line it followed;
+// the comment forms the writer writes itself are that setting's line.
+TEST(ReadSetup, OtherLinesAreKeptWhereTheyStood) {
+    const SetupFields f = Read({"; top", "", "SYSSEC 5", "UTF8", "  ; indented", ";MONO", "USEALIAS", "COLOR",
+                                ";port2", "; after port2", "Status OFF", "WC30 x"});
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const KeptLine& k : f.kept)
+        kept.emplace_back(k.text,
+                          k.after < 0 ? "start" : ControlLines()[static_cast<size_t>(k.after)].keyword);
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"; top", "start"},   {"", "start"},     {"UTF8", "SYSSEC"},         {"  ; indented", "SYSSEC"},
+        {"USEALIAS", "MONO"}, {"COLOR", "MONO"}, {"; after port2", "PORT2"}, {"WC30 x", "STATUS"}};
+    EXPECT_EQ(kept, want);
 }
 
 TEST(ReadSetup, LinesAreCutAt255AndTheFileEndsAtCtrlZ) {

@@ -236,10 +236,10 @@ TEST(ScreenImages, FixedTextsAtTheirPlaces) {
     Mem closing = Expand(ImageCodes(kClosingScreen));
     all.clear();
     for (int row = 1; row <= 23; ++row) all += Chars(closing, 1, row, 80) + "\n";
-    for (const char* line : {"To use PARLOUR.exe in your bbs use the parameters /N<n> for",
+    for (const char* line : {"To use parlour in your bbs use the parameters /N<n> for",
                              "node number and /P<drop  file path> or to run local type /L.",
-                             "EXAMPLE NODE ONE BBS DIRECTORY ->  PARLOUR /N1 /PC:\\BBS",
-                             "EXAMPLE FOR TESTING at LOCAL", "->  PARLOUR /L"})
+                             "EXAMPLE NODE ONE BBS DIRECTORY ->  parlour /N1 /P/var/bbs/node1",
+                             "EXAMPLE FOR TESTING at LOCAL", "->  parlour /L"})
         EXPECT_NE(all.find(line), std::string::npos) << line;
     EXPECT_EQ(kClosingScreen.height, 23);
 }
@@ -304,7 +304,7 @@ TEST(HelpWindows, LinesAtTheirPlaces) {
          47,
          HelpKind::Waits,
          {"Type the full path of the", "RAM drive you will use", "to increase the speed of", "this chat.  .",
-          "", "EXAMPLE:", "E:\\"}},
+          "", "EXAMPLE:", "/dev/shm/parlour/"}},
         {18,
          40,
          HelpKind::Waits,
@@ -369,16 +369,21 @@ TEST(HelpWindows, LinesAtTheirPlaces) {
     for (int none : {0, 4, 5, 7, 8, 16, 17, 19, 26}) EXPECT_EQ(FindHelpWindow(none), nullptr) << none;
 }
 
-// Help 12 shows each colour's block, help 13 each background.
+// Help 12 shows each colour's block, help 13 each background, and every
+// one of them stands out from the cells beside it (black and blue too).
 TEST(HelpWindows, ColourWindowsShowTheirColours) {
     Mem fore = Expand(ImageCodes(kHelp12), 47, kHelpRow);
     Mem back = Expand(ImageCodes(kHelp13), 47, kHelpRow);
+    auto backOf = [](const Mem& m, int col, int row) { return (AttrAt(m, col, row) >> 4) & 7; };
     for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE(colour);
         const int col = 47 + 2 + (colour % 8) * 3, row = colour < 8 ? 8 : 11;
-        EXPECT_EQ(Chars(fore, col, row, 1), "\xDB") << colour;
-        EXPECT_EQ(AttrAt(fore, col, row) & 0x0F, colour) << colour;
+        EXPECT_EQ(Chars(fore, col, row, 1), "\xDB");
+        EXPECT_EQ(AttrAt(fore, col, row) & 0x0F, colour);
         if (colour < 8) {
-            EXPECT_EQ((AttrAt(back, col + 1, 8) >> 4) & 7, colour) << colour;
+            for (int beside : {col - 1, col + 2}) EXPECT_NE(backOf(fore, beside, row), colour) << beside;
+            EXPECT_EQ(backOf(back, col + 1, 8), colour);
+            for (int beside : {col - 1, col + 2}) EXPECT_NE(backOf(back, beside, 8), colour) << beside;
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "setup/write_setup.h"
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ namespace setup {
 namespace {
 
 using support::DosLines;
+using support::Escaped;
 
 SetupFields Fields(const std::map<Field, std::string>& values) {
     SetupFields f;
@@ -118,7 +121,10 @@ TEST(WriteSetup, ConditionsOfTheLines) {
          {{Field::BbsType, "wc30"}},
          with(kEmpty, 4, "BBSTYPE WC30")},
         {"LOCAL is kept", {{Field::BbsType, "LOCAL"}}, with(kEmpty, 4, "BBSTYPE LOCAL")},
-        {"any other type is UNKNOWN", {{Field::BbsType, "DOORSYS x"}}, kEmpty},
+        {"any other type is written as read",
+         {{Field::BbsType, "DOORSYS x"}},
+         with(kEmpty, 4, "BBSTYPE DOORSYS x")},
+        {"DOOR32 is a type the door reads", {{Field::BbsType, "door32"}}, with(kEmpty, 4, "BBSTYPE DOOR32")},
         {"maxtime 0 is the comment", {{Field::MaxTime, "0"}}, kEmpty},
         {"a status colour that is no number writes no line",
          {{Field::StatFore, "red"}},
@@ -185,6 +191,74 @@ TEST(WriteSetup, TheFieldKeepsTheBbsWordItWasGiven) {
     EXPECT_EQ(dir.ReadFile("PARLOUR.CTL"), SetupFileText(f));
 }
 
+// Comments, blank lines and keywords doorcfg has no setting for go back
+// after the line they followed, in their order; the settings' own lines in
+// the writer's order.
+TEST(WriteSetup, OtherLinesStayWhereTheyWere) {
+    SetupFields f;
+    ReadSetupText(DosLines({"; made by hand", "", "SYSSEC 100", "UTF8", "USEALIAS", "BBSTYPE door32",
+                            "; chat files", "EXTRA /dev/shm/parlour/", "COLOR", "Sysopfirst Norvel"}),
+                  f);
+    EXPECT_EQ(Escaped(SetupFileText(f)), Escaped(DosLines({"; made by hand",
+                                                           "",
+                                                           "Sysopfirst Norvel",
+                                                           "SysopLast ",
+                                                           "BBSName  BBS",
+                                                           ";MONO",
+                                                           "BBSTYPE DOOR32",
+                                                           "; chat files",
+                                                           "SYSSEC 100",
+                                                           "UTF8",
+                                                           "USEALIAS",
+                                                           "LOCKBAUD ",
+                                                           ";port1",
+                                                           ";port2",
+                                                           ";port3",
+                                                           ";port4",
+                                                           ";MAXTIME",
+                                                           "Status ON",
+                                                           ";Statfore",
+                                                           ";Statback",
+                                                           ";Color1",
+                                                           "EXTRA /dev/shm/parlour/",
+                                                           "COLOR"})));
+}
+
+// A control file shared by several door directories through a symbolic
+// link: the link stays, its target gets the settings and keeps its mode
+// (and, where the test may change it, its owner).
+TEST(WriteSetup, ALinkIsWrittenThroughToItsTarget) {
+    support::TempDir dir("/tmp/doorcfg-write-XXXXXX");
+    dir.WriteFile("SHARED/MAIN.CTL", "SYSSEC 1\r\n");
+    const std::string target = dir.PathOf("SHARED/MAIN.CTL");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+    }
+    ASSERT_EQ(::symlink("SHARED/MAIN.CTL", dir.PathOf("PARLOUR.CTL").c_str()), 0);
+    SetupFields f = Fields({{Field::SysSec, "2"}});
+    SaveFailure why;
+    ASSERT_TRUE(WriteSetupFile(dir.PathOf("PARLOUR.CTL"), f, &why)) << why.path << ": " << why.reason;
+    struct stat link, st;
+    ASSERT_EQ(::lstat(dir.PathOf("PARLOUR.CTL").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(dir.ReadFile("SHARED/MAIN.CTL"), SetupFileText(f));
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"PARLOUR.CTL", "SHARED"}));
+    // A link whose target is not there yet: the target is made, the link stays.
+    ASSERT_EQ(::symlink("SHARED/NEW.CTL", dir.PathOf("OTHER.CTL").c_str()), 0);
+    ASSERT_TRUE(WriteSetupFile(dir.PathOf("OTHER.CTL"), f));
+    EXPECT_EQ(dir.ReadFile("SHARED/NEW.CTL"), SetupFileText(f));
+    ASSERT_EQ(::lstat(dir.PathOf("OTHER.CTL").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+}
+
 // A write that fails halfway (here: the file-size limit) leaves the old file whole.
 TEST(WriteSetup, AFailedSaveLeavesTheOldFile) {
     support::TempDir dir("/tmp/doorcfg-write-XXXXXX");
@@ -201,6 +275,11 @@ TEST(WriteSetup, AFailedSaveLeavesTheOldFile) {
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
     EXPECT_EQ(dir.ReadFile("PARLOUR.CTL"), "SYSSEC 1\r\n");
+    // Why, for the sysop: the path and the system's reason.
+    SaveFailure why;
+    EXPECT_FALSE(WriteSetupFile(dir.PathOf("NO/SUCH/DIR/PARLOUR.CTL"), f, &why));
+    EXPECT_EQ(why.reason, "No such file or directory");
+    EXPECT_TRUE(why.path.ends_with("/NO/SUCH/DIR/PARLOUR.CTL")) << why.path;
     EXPECT_EQ(dir.List(), std::vector<std::string>{"PARLOUR.CTL"});
 }
 

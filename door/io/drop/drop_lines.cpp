@@ -3,7 +3,7 @@
 #include "door/io/config_error.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
-#include "door/io/number_rule.h"
+#include "format/number_rule.h"
 #include "door/io/output.h"
 #include "platform/text_file.h"
 
@@ -34,7 +34,7 @@ int32_t DecimalOr0(std::string_view text) {
     // The shared number rule also reads "$" hexadecimal; drop files only
     // ever hold decimal numbers, so "$" makes the field not a number.
     if (!text.empty() && text.front() == '$') return 0;
-    return ReadNumber(text).value;
+    return format::ReadNumber(text).value;
 }
 
 std::string TrimLeft(std::string_view text) {

@@ -20,42 +20,36 @@ namespace door {
 
 namespace {
 
+// One row per code; the names of each code are format/bbs_types.h's.
 // clang-format off
-constexpr std::array<DropType, 15> kDropTypes{{
-    {"LOCAL",    1,  LocalLogon},
-    {"QUICK",    3,  ReadDorinfo},
-    {"PCB12",    4,  ReadPcboard12},
-    {"WWIV",     5,  ReadChainTxt},
-    {"PCB15",    6,  [] { ReadPcboard14(true); }},
-    {"RBBS",     7,  ReadDorinfo},
-    {"PHOENIX",  8,  ReadInfoBbs},
-    {"CALLINFO", 9,  ReadCallinfoBbs},
-    {"PCB14",    10, [] { ReadPcboard14(false); }},
-    {"WC30",     11, ReadDoorSys},
-    {"DOORSYS",  11, ReadDoorSys},
-    {"SPITFIRE", 12, ReadSfdoorsDat},
-    {"2AM",      13, ReadJumperDat},
-    {"TRIBBS",   14, ReadTribbsSys},
-    {"DOOR32",   15, ReadDoor32Sys},
+constexpr std::array<DropReader, 14> kDropReaders{{
+    {1,  LocalLogon},
+    {3,  ReadDorinfo},
+    {4,  ReadPcboard12},
+    {5,  ReadChainTxt},
+    {6,  [] { ReadPcboard14(true); }},
+    {7,  ReadDorinfo},
+    {8,  ReadInfoBbs},
+    {9,  ReadCallinfoBbs},
+    {10, [] { ReadPcboard14(false); }},
+    {11, ReadDoorSys},
+    {12, ReadSfdoorsDat},
+    {13, ReadJumperDat},
+    {14, ReadTribbsSys},
+    {15, ReadDoor32Sys},
 }};
 // clang-format on
 
 }  // namespace
 
-std::span<const DropType> DropTypes() { return kDropTypes; }
-
-uint8_t DropTypeCode(std::string_view upperName) {
-    for (const DropType& t : kDropTypes)
-        if (t.name == upperName) return t.code;
-    return 0;
-}
+std::span<const DropReader> DropReaders() { return kDropReaders; }
 
 void ReadDropFile() {
     Door.BaudRate = 0;
     // A code no type has (2, or above 15) reads nothing.
-    for (const DropType& type : kDropTypes) {
-        if (type.code == Door.BbsType) {
-            type.read();
+    for (const DropReader& reader : kDropReaders) {
+        if (reader.code == Door.BbsType) {
+            reader.read();
             break;
         }
     }

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace door {
+namespace format {
 
 // The number rule: optional sign and decimal digits, or "$" and hex digits,
-// as a 32-bit signed integer. ok is false for anything else (value 0).
+// as a 32-bit signed integer. ok is false for anything else (value 0):
+// empty, another character anywhere (a blank too), outside the range.
 struct NumberValue {
     int32_t value = 0;
     bool ok = false;
@@ -17,4 +18,4 @@ struct NumberValue {
 NumberValue ReadNumber(std::string_view word);
 inline int32_t NumberOr0(std::string_view word) { return ReadNumber(word).value; }
 
-}  // namespace door
+}  // namespace format

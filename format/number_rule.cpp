@@ -1,6 +1,6 @@
-#include "door/io/number_rule.h"
+#include "format/number_rule.h"
 
-namespace door {
+namespace format {
 
 namespace {
 
@@ -41,4 +41,4 @@ NumberValue ReadNumber(std::string_view word) {
     return {static_cast<int32_t>(negative ? -magnitude : magnitude), true};
 }
 
-}  // namespace door
+}  // namespace format

@@ -1,6 +1,6 @@
-#include "setup/fields.h"
+#include "format/text.h"
 
-namespace setup {
+namespace format {
 
 std::string TrimRight(std::string_view text) {
     size_t end = text.size();
@@ -8,11 +8,11 @@ std::string TrimRight(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-std::string UpperAscii(std::string_view text) {
+std::string UpperCase(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
-}  // namespace setup
+}  // namespace format
