@@ -18,6 +18,7 @@ void RefuseStart(int exitCode, const std::vector<std::string>& lines) {
     EnsureConsole();
     const bool echoed = platform::ConsoleEchoesMessages();
     RunEndSteps();
+    CloseConsole();  // put back even where no end step was installed for it
     if (!echoed) {
         // The caller's line: standard input and output with FOSSIL, the
         // handle of DOOR32.SYS.

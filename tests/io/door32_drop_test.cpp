@@ -16,6 +16,7 @@
 #include "door/io/end_program.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "platform/sysop_log.h"
 #include "tests/support/door_dir.h"
 #include "tests/support/pty.h"
 
@@ -43,11 +44,13 @@ protected:
     void SetUp() override {
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets_), 0);
         door::SetExitHandler([](int code) { throw DropExit{code}; });
+        platform::SystemLogSetHook([](const std::string&) {});
         platform::SetDelayFunction([](int) {});
         Fresh();
     }
     void TearDown() override {
         door::SetExitHandler({});
+        platform::SystemLogSetHook(nullptr);
         platform::SetDelayFunction({});
         for (int fd : sockets_) close(fd);
     }

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "platform/sysop_log.h"
 #include "tests/io/dorinfo_sample.h"
 #include "tests/support/door_dir.h"
 
@@ -324,6 +325,7 @@ protected:
         door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         door::SetExitHandler([](int code) { throw DropExit{code}; });
+        platform::SystemLogSetHook([](const std::string&) {});
         platform::SetDelayFunction([this](int ms) { delays_.push_back(ms); });
         SetArgs({});
         NewDir();
@@ -331,6 +333,7 @@ protected:
 
     void TearDown() override {
         door::SetExitHandler({});
+        platform::SystemLogSetHook(nullptr);
         platform::SetDelayFunction({});
         SetArgs({});
     }
