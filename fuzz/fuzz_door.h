@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "platform/sysop_log.h"
 
 namespace fuzz {
 
@@ -83,6 +84,8 @@ inline void FreshDoor() {
     platform::ScreenReset(platform::LocalScreen());
     platform::SetDelayFunction([](int) {});
     door::SetExitHandler([](int code) { throw Ended(code); });
+    // A refused input is no news for the machine's log.
+    platform::SystemLogSetHook([](const std::string&) {});
     platform::ConsoleDiscardKeys();
     // A caller who never hangs up and never types.
     door::SerialDriver caller = door::NullSerialDriver();

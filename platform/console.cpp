@@ -233,12 +233,17 @@ bool ConsoleMonochrome() {
     return mono && std::strcmp(mono, "1") == 0;
 }
 
-void ConsoleEchoMessage(const std::string& text) {
+bool ConsoleEchoesMessages() {
     const Console& c = State();
-    if (c.open && c.outIsTerminal) return;       // the sysop reads it on the screen
-    if (c.open && SameFile(2, c.outFd)) return;  // standard error is the console itself
+    if (c.open && c.outIsTerminal) return false;       // the sysop reads it on the screen
+    if (c.open && SameFile(2, c.outFd)) return false;  // standard error is the console itself
     // Standard error shared with the caller's connection: messages are the sysop's only.
-    if (c.callerOnStdio && (SameFile(2, 0) || SameFile(2, 1))) return;
+    if (c.callerOnStdio && (SameFile(2, 0) || SameFile(2, 1))) return false;
+    return true;
+}
+
+void ConsoleEchoMessage(const std::string& text) {
+    if (!ConsoleEchoesMessages()) return;
     // A log reads UTF-8: the PC's line-drawing characters as their glyphs.
     std::string line = Cp437ToUtf8(text) + "\n";
     WriteAll(2, line);

@@ -50,6 +50,8 @@ bool ConsoleMonochrome();
 // written to standard error when the console is not a terminal, unless
 // standard error is the console itself or the caller's connection.
 void ConsoleEchoMessage(const std::string& text);
+// True when ConsoleEchoMessage writes to standard error now.
+bool ConsoleEchoesMessages();
 
 }  // namespace platform
 

@@ -59,6 +59,7 @@ bool SetColour(const KeyValue&) { return Door.LocalColour = true, true; }
 bool SetMono(const KeyValue&) { return Door.LocalColour = false, true; }
 bool SetColour1(const KeyValue&) { return Door.GraphicsOneIsAnsi = true, true; }
 bool SetComPort(const KeyValue& v) { return Door.ComPort = static_cast<uint8_t>(v.number), true; }
+bool SetUseAlias(const KeyValue&) { return Door.UseAlias = true, true; }
 // The BBS's RIPscrip pause text: accepted, nothing acts on it.
 bool SetPauseCode(const KeyValue&) { return true; }
 
@@ -77,6 +78,7 @@ std::string ShowMaxTime() { return Num(Door.MaxTime); }
 std::string ShowColour() { return Flag(Door.LocalColour); }
 std::string ShowColour1() { return Flag(Door.GraphicsOneIsAnsi); }
 std::string ShowComPort() { return Num(Door.ComPort); }
+std::string ShowUseAlias() { return Flag(Door.UseAlias); }
 std::string ShowNothing() { return {}; }
 
 using K = KeyValueKind;
@@ -102,6 +104,7 @@ constexpr std::array kFirstPass{
     FirstPassKeyword{"MONO",       K::None,   "LocalColour",             SetMono,       ShowColour,     "true"},
     FirstPassKeyword{"COLOR1",     K::None,   "GraphicsOneIsAnsi",       SetColour1,    ShowColour1,    "false"},
     FirstPassKeyword{"COMPORT",    K::Number, "ComPort",                 SetComPort,    ShowComPort,    "0"},
+    FirstPassKeyword{"USEALIAS",   K::None,   "UseAlias",                SetUseAlias,   ShowUseAlias,   "false"},
     FirstPassKeyword{"PAUSECODE",  K::Rest,   "",                        SetPauseCode,  ShowNothing,    ""},
 };
 // clang-format on

@@ -54,6 +54,7 @@ KeyValue TakeKeyValue(KeyValueKind kind, std::string_view word2, std::string_vie
 struct SecondPassLines {
     bool sysSecSeen = false, extraSeen = false;
     std::string sysSec, extra, bulletin, bullAnsi, bullErip;
+    std::string extraWritten;  // the EXTRA value in the case it was written in
 };
 
 struct SecondPassKeyword {

@@ -8,7 +8,8 @@
 #include "door/io/config_error.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
-#include "door/io/end_program.h"
+#include "door/io/exit_codes.h"
+#include "door/io/start_refusal.h"
 #include "door/io/text_util.h"
 #include "platform/text_file.h"
 
@@ -61,6 +62,7 @@ void SetStartValues() {
     Door.GraphicsOneIsAnsi = start.GraphicsOneIsAnsi;
     Door.UseFossil = start.UseFossil;
     Door.Utf8Caller = start.Utf8Caller;
+    Door.UseAlias = start.UseAlias;
     Door.LockedBaud = start.LockedBaud;
     Door.DropDir = start.DropDir;
     Door.PortBase = start.PortBase;
@@ -101,15 +103,16 @@ void LoadControlFile(std::string_view controlFileName) {
         Loader.OpenedName = std::string(kFallbackName);
         Loader.UsedFallback = true;
     } else {
-        ConfigError("Configuration file, " + name + ", is missing!");
-        EndProgram(0);
+        const std::string message = "Configuration file, " + name + ", is missing!";
+        ConfigError(message);
+        RefuseStart(kExitBadConfig, {"ERROR: " + message});
     }
 
     std::string line;
     while (platform::TextReadLine(file, line)) {
         if (!ApplyFirstPassLine(line)) {
             ConfigError("Invalid parameter");
-            EndProgram(0);
+            RefuseStart(kExitBadConfig, {"ERROR: Invalid parameter"});
         }
     }
 

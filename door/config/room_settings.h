@@ -10,10 +10,12 @@ namespace door {
 
 struct RoomSettings {
     int16_t SysopLevel = 0;
-    std::string Extra;  // the chat directory as written, upper case
+    std::string Extra;         // the chat directory, upper case
+    std::string ExtraWritten;  // the same as the sysop wrote it, for messages
 };
 
-// Reads base name + ".CTL" for SYSSEC and EXTRA; ends the run with exit code 1 on an error.
+// Reads base name + ".CTL" for SYSSEC and EXTRA; ends the run with kExitNoSysopLevel
+// (SYSSEC) or kExitBadConfig (no file) on an error.
 RoomSettings ReadRoomSettings(std::string_view baseName);
 
 }  // namespace door

@@ -66,6 +66,7 @@ struct DoorState {
     bool NetworkSlicing = false;
     bool FossilPreset = false;
     bool Utf8Caller = false;  // the caller's terminal is UTF-8 (not for RIPscrip callers)
+    bool UseAlias = false;    // USEALIAS: the caller's alias where the drop file has one
     uint8_t CommType = 0;     // DOOR32.SYS: 0 local, 1 serial, 2 telnet
     int32_t CommHandle = -1;  // the descriptor DOOR32.SYS hands over, or -1
     uint8_t Multitasker = 0;

@@ -4,6 +4,7 @@
 #include "door/io/door_start.h"
 #include "door/io/colour.h"
 #include "door/io/end_program.h"
+#include "door/io/exit_codes.h"
 #include "door/io/output.h"
 #include "platform/dos_file.h"
 #include "platform/signals.h"
@@ -25,7 +26,7 @@ void CarrierLost() {
         LocalMessageLine("Carrier Dropped, returning to BBS.");
         ExitCleanup(CleanupPresenceFile, true);
     }
-    EndProgram(0);
+    EndProgram(kExitNormal);
 }
 
 void EjectCaller() {
@@ -46,7 +47,7 @@ void ExitCleanup(const std::string& presenceFile, bool end) {
         LocalMessageLine("NOTHING to DO!");
     else
         platform::DosDeleteFile(presenceFile);
-    if (end) EndProgram(0);
+    if (end) EndProgram(kExitNormal);
 }
 
 void ExitCleanupReset() { ending = false; }

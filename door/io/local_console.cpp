@@ -3,6 +3,7 @@
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/exit_codes.h"
 #include "platform/console.h"
 
 namespace door {
@@ -12,11 +13,13 @@ bool opened = false;
 bool onStdio = false;
 
 // Writing to the sysop's terminal failed: the run ends with a run-time
-// error report, after this node has left the room.
+// error report, after this node has left the room. The sysop's terminal
+// going away (a closed window, a hung-up console) is like the caller
+// hanging up: a normal end for the BBS.
 void OnConsoleFailure() {
     platform::ConsoleEchoMessage("Runtime error 101: the local console cannot be written.");
     ExitCleanup(CleanupPresenceFile, false);
-    EndProgram(101);
+    EndProgram(kExitNormal);
 }
 
 void Open(bool callerOnStdio) {

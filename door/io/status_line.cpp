@@ -4,6 +4,7 @@
 
 #include "door/io/exit_cleanup.h"
 #include "door/io/end_program.h"
+#include "door/io/exit_codes.h"
 #include "door/io/output.h"
 #include "door/io/sysop_chat.h"
 #include "platform/clock.h"
@@ -109,7 +110,7 @@ void StatusUpdate() {
     platform::LocalScreen().cursorVisible = true;
     ExitCleanup(CleanupPresenceFile, false);
     SendText("\a");
-    EndProgram(0);
+    EndProgram(kExitNormal);
 }
 
 uint8_t SysopFunctionKey(int n) {

@@ -3,6 +3,8 @@
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
+#include "door/io/exit_codes.h"
+#include "door/io/start_refusal.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
@@ -18,10 +20,11 @@
 
 namespace door {
 
-std::string ChatDirProblem(const std::string& chatDir) {
-    std::string shown = chatDir.empty() ? std::string("the current directory") : chatDir;
+std::string ChatDirProblem(const std::string& chatDir, const std::string& asWritten) {
+    // The sysop finds the path as they wrote it, not upper-cased.
+    std::string shown = chatDir.empty() ? std::string("the current directory") : asWritten;
     if (!chatDir.empty() && chatDir.back() != '\\' && chatDir.back() != '/')
-        return "The chat directory " + chatDir + " (EXTRA line of PARLOUR.CTL) must end in \\ or /.";
+        return "The chat directory " + shown + " (EXTRA line of PARLOUR.CTL) must end in \\ or /.";
     std::string dir = chatDir.empty() ? std::string(".") : chatDir;
     platform::DosPath path = platform::DosResolve(dir);
     if (!path.ok) return "The chat directory " + shown + " cannot be used: " + path.error + ".";
@@ -35,7 +38,7 @@ std::string ChatDirProblem(const std::string& chatDir) {
 void FinalExit() {
     ClearScreen();
     if (!Room.RipMode) SendText("Returning you BBS...");
-    EndProgram(0);
+    EndProgram(kExitNormal);
 }
 
 void RunDoor() {
@@ -48,9 +51,9 @@ void RunDoor() {
     Room.SysopLevel = settings.SysopLevel;
     Room.IncomingShown = false;
     Room.ChatDir = settings.Extra;
-    if (std::string problem = ChatDirProblem(Room.ChatDir); !problem.empty()) {
+    if (std::string problem = ChatDirProblem(Room.ChatDir, settings.ExtraWritten); !problem.empty()) {
         LocalMessageLine(problem);
-        EndProgram(1);
+        RefuseStart(kExitChatDir, {problem});
     }
     Room.MyNodeText = std::to_string(Door.NodeNumber);
     CleanupPresenceFile = PresenceFile(Room.MyNodeText);

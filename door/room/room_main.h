@@ -13,7 +13,7 @@ inline constexpr const char* kProgramTitle = "Zenkor Chatter 3.54 ";
 [[noreturn]] void RunDoor();
 
 // Why the chat directory cannot serve as one, or empty when it can.
-std::string ChatDirProblem(const std::string& chatDir);
+std::string ChatDirProblem(const std::string& chatDir, const std::string& asWritten);
 
 // Clears the screen, says goodbye to an ANSI caller and ends with exit code 0.
 [[noreturn]] void FinalExit();

@@ -126,7 +126,7 @@ TEST_F(ConfigTest, SuffixGoesBeforeTheExtensionOfTheFileName) {
 TEST_F(ConfigTest, MissingSuffixedFileFallsBackThenReportsTheSuffixedName) {
     WriteFile("PARLOUR.CTL", "MAXTIME 5\r\n");
     SetArgs({"/M2"});
-    EXPECT_EQ(LoadEndsWith("PARLOUR.CTL"), 0);
+    EXPECT_EQ(LoadEndsWith("PARLOUR.CTL"), door::kExitBadConfig);
     EXPECT_EQ(Row(1), "ERROR: Configuration file, PARLOUR2.CTL, is missing!");
     WriteFile("doorio.ctl", "MAXTIME 9\r\n");
     door::LoadControlFile("PARLOUR.CTL");

@@ -17,9 +17,11 @@
 #include "door/io/door_state.h"
 #include "door/io/run_reset.h"
 #include "door/io/end_program.h"
+#include "door/io/exit_codes.h"
 #include "door/io/text_util.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "platform/sysop_log.h"
 #include "door/config/load_control.h"
 #include "door/config/room_settings.h"
 
@@ -42,6 +44,8 @@ protected:
             bellsAtDelay_ = platform::LocalScreen().bells;
         });
         SetArgs({});
+        logged_.clear();
+        platform::SystemLogSetHook([](const std::string& line) { logged_.push_back(line); });
         oldDir_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "config_test_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -55,6 +59,7 @@ protected:
         std::filesystem::remove_all(dir_, ignored);
         door::SetExitHandler({});
         platform::SetDelayFunction({});
+        platform::SystemLogSetHook(nullptr);
         SetArgs({});
     }
 
@@ -91,6 +96,8 @@ protected:
 
     std::vector<int> delays_;
     int bellsAtDelay_ = -1;
+    // What went to the system log, in order.
+    static inline std::vector<std::string> logged_;
     std::filesystem::path oldDir_, dir_;
 };
 

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Maxtime -5", "MAXTIME", "-5"}, LineCase{"Maxtime 2147483648", "MAXTIME", "0"},
         LineCase{"MONO", "MONO", "false"}, LineCase{"  mono  ", "MONO", "false"},
         LineCase{"COLOR", "COLOR", "true"}, LineCase{"Color1", "COLOR1", "true"},
+        LineCase{"UseAlias", "USEALIAS", "true"}, LineCase{"USEALIAS", "USEALIAS", "true"},
         LineCase{"Comport 2", "COMPORT", "2"}, LineCase{"Comport 258", "COMPORT", "2"},
         LineCase{"Pausecode @PAUSE@", "PAUSECODE", ""}));
 

@@ -112,7 +112,7 @@ TEST_F(ConfigTest, SecondPassWithoutItsFile) {
     WriteFile("doorio.ctl", "SYSSEC 100\r\n");
     door::LoadControlFile("PARLOUR.CTL");
     ASSERT_TRUE(door::Loader.UsedFallback);
-    EXPECT_EQ(RoomSettingsEndWith("PARLOUR"), 1);
+    EXPECT_EQ(RoomSettingsEndWith("PARLOUR"), door::kExitBadConfig);
     std::string text = Row(1) + " " + Row(2);
     EXPECT_NE(text.find("PARLOUR.CTL"), std::string::npos) << text;
     EXPECT_NE(text.find("SYSSEC"), std::string::npos) << text;

@@ -1,6 +1,8 @@
 // A BBS that hands the door its caller through DOOR32.SYS: the test plays
 // the BBS, passing a connected TCP socket (comm type 2) or a serial line
-// (comm type 1) as an inherited descriptor, and the caller's telnet client.
+// (comm type 1) as an inherited descriptor, and the caller's telnet client;
+// or, with FOSSIL, running the door with the caller on its standard input
+// and output, whatever handle the file names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,6 +133,102 @@ TEST_F(Door32, ASerialHandleCarriesTheCaller) {
     auto status = door_->WaitExit();
     ASSERT_TRUE(status) << door_->Dump();
     EXPECT_FALSE(chat_.Exists("ONNOW1.DAT"));
+}
+
+// A BBS that runs its native doors on a pseudo-terminal or a socket as
+// standard input and output, and writes DOOR32.SYS as it does for any door.
+struct StdioCase {
+    const char* name;
+    CallerLink link;
+    int comm;
+    int handle;
+};
+
+void PrintTo(const StdioCase& c, std::ostream* out) { *out << c.name; }
+
+class Door32OnStdio : public testing::TestWithParam<StdioCase> {
+protected:
+    TempDir chat_ = MakeChatDir();
+    TempDir dir_ = MakeDoorDir();
+};
+
+TEST_P(Door32OnStdio, FossilTakesTheCallerOnStandardIoAndTheCallerFromTheFile) {
+    const StdioCase& c = GetParam();
+    std::vector<std::string> control = ControlLines(chat_.PathWithSlash());
+    for (std::string& line : control)
+        if (line.rfind("BBSTYPE", 0) == 0) line = "BBSTYPE DOOR32";
+    control.push_back("FOSSIL");
+    WriteControlFile(dir_, control);
+    WriteDisplayFiles(dir_);
+    dir_.WriteFile("DROP/DOOR32.SYS", Door32Sys(c.comm, c.handle, 3, "\n"));
+    DoorOptions options;
+    options.caller = c.link;
+    options.work_dir = dir_.Path();
+    options.args = {"/N1", "/P" + dir_.PathOf("DROP")};
+    DoorProcess door(std::move(options));
+
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "Press ENTER to chat")) << door.Dump();
+    door.SendCaller("\r");
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "[NIGHTOWL]")) << door.Dump();
+    // Node, name and level from the file: node 3, not the /N1 of the command line.
+    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) { return chat_.Exists("ONNOW3.DAT"); }))
+        << door.Dump();
+    EXPECT_EQ(Escaped(chat_.ReadFile("ONNOW3.DAT").value_or("")), Escaped("NIGHTOWL on node 3\r\n50\r\n"));
+    const size_t mark = door.Mark(Side::kCaller);
+    door.SendCaller("hello");
+    ASSERT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        return CharsInWindow(caller.bytes.substr(mark), 1, 2) == "hello";
+    })) << door.Dump();
+    // No telnet on standard input and output: the BBS speaks it, not the door.
+    EXPECT_EQ(door.Bytes(Side::kCaller).find(TelnetCommand(kWill, kOptBinary)), std::string::npos);
+    // The sysop's status line has the caller's time from line 9.
+    EXPECT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+        const std::string status = console.screen.RowText(25);
+        return status.rfind("NIGHTOWL", 0) == 0 &&
+               (status.find(" 60:00") != std::string::npos || status.find(" 59:") != std::string::npos);
+    })) << door.Dump();
+
+    door.HangUp();
+    std::optional<ExitStatus> status = door.WaitExit();
+    ASSERT_TRUE(status) << door.Dump();
+    EXPECT_EQ(*status, (ExitStatus{0, 0}));
+    EXPECT_FALSE(chat_.Exists("ONNOW3.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, Door32OnStdio,
+                         testing::Values(StdioCase{"PtyHandleMinusOne", CallerLink::kStdioTerminal, 2, -1},
+                                         StdioCase{"PtyHandleOne", CallerLink::kStdioTerminal, 2, 1},
+                                         StdioCase{"PtySerialCommType", CallerLink::kStdioTerminal, 1, 0},
+                                         StdioCase{"SocketOnStdioHandleZero", CallerLink::kStdio, 2, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Comm type 0 is the sysop at the board's own console: a local session on
+// the door's standard input and output, nothing for a caller.
+TEST(Door32OnStdioLocal, CommTypeZeroIsALocalSession) {
+    TempDir chat = MakeChatDir();
+    TempDir dir = MakeDoorDir();
+    std::vector<std::string> control = ControlLines(chat.PathWithSlash());
+    for (std::string& line : control)
+        if (line.rfind("BBSTYPE", 0) == 0) line = "BBSTYPE DOOR32";
+    control.push_back("FOSSIL");
+    WriteControlFile(dir, control);
+    WriteDisplayFiles(dir);
+    dir.WriteFile("DROP/DOOR32.SYS", Door32Sys(0, -1, 1));
+    DoorOptions options;
+    options.caller = CallerLink::kNone;
+    options.work_dir = dir.Path();
+    options.args = {"/N1", "/P" + dir.PathOf("DROP")};
+    DoorProcess door(std::move(options));
+    ASSERT_TRUE(door.WaitText(Side::kConsole, "Press ENTER to chat")) << door.Dump();
+    door.SendConsole("\r");
+    ASSERT_TRUE(door.WaitText(Side::kConsole, "[NIGHTOWL]")) << door.Dump();
+    EXPECT_EQ(door.RipQueries(), 0);
+    door.SendConsole("/x\r");
+    ASSERT_TRUE(door.WaitText(Side::kConsole, "GOODBYE PAGE")) << door.Dump();
+    door.SendConsole("\r");
+    std::optional<ExitStatus> status = door.WaitExit();
+    ASSERT_TRUE(status) << door.Dump();
+    EXPECT_EQ(*status, (ExitStatus{0, 0}));
 }
 
 }  // namespace

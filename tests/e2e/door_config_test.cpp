@@ -45,7 +45,7 @@ class DoorConfig : public testing::TestWithParam<ConfigCase> {
 protected:
     std::string Fill(std::string line) const {
         for (auto [key, value] : {std::pair<std::string, std::string>{"$CHAT", chat_.PathWithSlash()},
-                                  {"$MISSING", chat_.PathOf("NOT-THERE/")}}) {
+                                  {"$MISSING", chat_.PathOf("Not-There/")}}) {
             for (size_t at = line.find(key); at != std::string::npos; at = line.find(key))
                 line.replace(at, key.size(), value);
         }
@@ -88,6 +88,16 @@ TEST_P(DoorConfig, TellsTheSysopAndEndsWithItsExitCode) {
     std::string console = door->Bytes(Side::kConsole);
     for (const std::string& message : c.messages)
         EXPECT_TRUE(EverShown(console, Fill(message))) << "no \"" << Fill(message) << "\"\n" << door->Dump();
+    // The refusal itself stays below the screen the door put back, as a
+    // plain line on standard error, for the sysop to read once the BBS is back.
+    const size_t restored = console.rfind("\x1b[25;1H\r\n");
+    for (const std::string& message : c.messages) {
+        if (message.rfind("Opening", 0) == 0) continue;
+        EXPECT_NE(console.find(Fill(message), restored == std::string::npos ? 0 : restored),
+                  std::string::npos)
+            << "not after the exit: \"" << Fill(message) << "\"\n"
+            << Escaped(console.substr(restored == std::string::npos ? 0 : restored));
+    }
     // None of it for the caller, and nobody left in the room.
     std::string caller = door->Bytes(Side::kCaller);
     for (const std::string& message : c.messages)
@@ -121,23 +131,23 @@ std::vector<ConfigCase> BeforePortCases() {
     return {
 
         ConfigCase{
-            "NoControlFile", {"-"}, {}, true, {}, {"ERROR: Configuration file, PARLOUR.CTL, is missing!"}, 0},
+            "NoControlFile", {"-"}, {}, true, {}, {"ERROR: Configuration file, PARLOUR.CTL, is missing!"}, 2},
         ConfigCase{"InvalidBbsType",
                    With(Usual(), "BBSTYPE NOSUCHBBS"),
                    {},
                    true,
                    {},
                    {"ERROR: Invalid parameter"},
-                   0},
+                   2},
         ConfigCase{
-            "InvalidStatus", With(Usual(), "STATUS MAYBE"), {}, true, {}, {"ERROR: Invalid parameter"}, 0},
+            "InvalidStatus", With(Usual(), "STATUS MAYBE"), {}, true, {}, {"ERROR: Invalid parameter"}, 2},
         ConfigCase{"MissingDropFile",
                    Usual(),
                    {},
                    false,
                    {},
                    {"Opening \"DOOR.SYS\".", "ERROR: Cannot load DOOR.SYS"},
-                   0},
+                   3},
     };
 }
 
@@ -159,21 +169,21 @@ std::vector<ConfigCase> RoomCases() {
                    {},
                    {"Configuration file, PARLOUR.CTL, is missing: the chat room",
                     "needs its SYSSEC (sysop security level) and EXTRA (chat directory) lines."},
-                   1},
+                   2},
         ConfigCase{"ChatDirMissing",
                    Usual("$MISSING"),
                    {},
                    true,
                    {},
-                   {"(EXTRA line of PARLOUR.CTL) does not exist."},
-                   1},
+                   {"The chat directory $MISSING (EXTRA line of PARLOUR.CTL) does not exist."},
+                   5},
         ConfigCase{"ChatDirWithoutSlash",
                    Usual("/dev/shm"),
                    {},
                    true,
                    {},
-                   {"The chat directory /DEV/SHM (EXTRA line of PARLOUR.CTL) must end in \\ or /."},
-                   1},
+                   {"The chat directory /dev/shm (EXTRA line of PARLOUR.CTL) must end in \\ or /."},
+                   5},
         ConfigCase{"UnmappedDrive",
                    Usual("E:\\"),
                    {},
@@ -181,7 +191,7 @@ std::vector<ConfigCase> RoomCases() {
                    {},
                    {"The chat directory E:\\ cannot be used: drive E: is not mapped to a directory "
                     "(set PARLOUR_DRIVE_E)."},
-                   1},
+                   5},
     };
 }
 
@@ -209,10 +219,31 @@ TEST(DoorConfigChatDir, AChatDirectoryThatCannotBeWrittenIsRefused) {
     chmod(chat.Path().c_str(), 0700);
     readOnly.Unmount();
     ASSERT_TRUE(status) << node.Door().Dump();
-    EXPECT_EQ(*status, (ExitStatus{1, 0}));
-    EXPECT_TRUE(
-        EverShown(node.Door().Bytes(Side::kConsole), "(EXTRA line of PARLOUR.CTL) cannot be written."))
+    EXPECT_EQ(*status, (ExitStatus{5, 0}));
+    // Named as the control file has it, not upper-cased.
+    EXPECT_TRUE(EverShown(
+        node.Door().Bytes(Side::kConsole),
+        "The chat directory " + chat.PathWithSlash() + " (EXTRA line of PARLOUR.CTL) cannot be written."))
         << node.Door().Dump();
+}
+
+// With the local screen off (/V) nothing is drawn, and the refusal still
+// reaches the sysop: a plain line on standard error once the door has ended.
+TEST(DoorConfigScreenOff, TheRefusalIsOnStandardError) {
+    TempDir chat = MakeChatDir();
+    TempDir dir = MakeDoorDir();
+    WriteControlFile(dir, ControlLines(chat.PathWithSlash()));
+    WriteDisplayFiles(dir);
+    DoorOptions options;
+    options.work_dir = dir.Path();
+    options.args = {"/N4", "/PDROP", "/V"};
+    DoorProcess door(std::move(options));
+    std::optional<ExitStatus> status = door.WaitExit();
+    ASSERT_TRUE(status) << door.Dump();
+    EXPECT_EQ(*status, (ExitStatus{3, 0}));
+    EXPECT_NE(door.Bytes(Side::kConsole).find("ERROR: Cannot load DOOR.SYS"), std::string::npos)
+        << Escaped(door.Bytes(Side::kConsole));
+    EXPECT_EQ(Escaped(door.Bytes(Side::kCaller)), "");
 }
 
 TEST(DoorConfigChatDir, AMappedDriveLetterIsTheChatDirectory) {

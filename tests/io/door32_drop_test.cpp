@@ -16,6 +16,7 @@
 #include "door/io/end_program.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "platform/sysop_log.h"
 #include "tests/support/door_dir.h"
 #include "tests/support/pty.h"
 
@@ -43,11 +44,13 @@ protected:
     void SetUp() override {
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets_), 0);
         door::SetExitHandler([](int code) { throw DropExit{code}; });
+        platform::SystemLogSetHook([](const std::string&) {});
         platform::SetDelayFunction([](int) {});
         Fresh();
     }
     void TearDown() override {
         door::SetExitHandler({});
+        platform::SystemLogSetHook(nullptr);
         platform::SetDelayFunction({});
         for (int fd : sockets_) close(fd);
     }
@@ -163,16 +166,22 @@ TEST_F(Door32Drop, AHandleThatIsNotWhatTheCommTypeSaysEndsTheRun) {
     support::Pty pty;
     struct Case {
         std::string comm, handle, message;
+        int exitCode;
     };
     const std::vector<Case> cases = {
-        {"3", std::to_string(sockets_[1]), "DOOR32.SYS line 1: the comm type is not 0, 1 or 2"},
-        {"telnet", "5", "DOOR32.SYS line 1: the comm type is not 0, 1 or 2"},
-        {"2", "", "DOOR32.SYS line 2: the handle is not a descriptor number"},
+        {"3", std::to_string(sockets_[1]), "DOOR32.SYS line 1: the comm type is not 0, 1 or 2", 3},
+        {"telnet", "5", "DOOR32.SYS line 1: the comm type is not 0, 1 or 2", 3},
+        // Past the 32-bit range: not read as 0 (a local session).
+        {"99999999999", "5", "DOOR32.SYS line 1: the comm type is not 0, 1 or 2", 3},
+        {"2", "", "DOOR32.SYS line 2: the handle is not a descriptor number", 3},
+        {"2", "-1", "DOOR32.SYS line 2: the handle is not a descriptor number", 3},
+        // 2^32 is not descriptor 0 (the console).
+        {"1", "4294967296", "DOOR32.SYS line 2: the handle is not a descriptor number", 3},
         {"2", std::to_string(pipeFds[0]),
-         "DOOR32.SYS line 2: handle " + std::to_string(pipeFds[0]) + " is not a connected socket"},
-        {"2", "999", "DOOR32.SYS line 2: handle 999 is not a connected socket"},
+         "DOOR32.SYS line 2: handle " + std::to_string(pipeFds[0]) + " is not a connected socket", 4},
+        {"2", "999", "DOOR32.SYS line 2: handle 999 is not a connected socket", 4},
         {"1", std::to_string(sockets_[1]),
-         "DOOR32.SYS line 2: handle " + std::to_string(sockets_[1]) + " is not an open serial device"},
+         "DOOR32.SYS line 2: handle " + std::to_string(sockets_[1]) + " is not an open serial device", 4},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -180,7 +189,7 @@ TEST_F(Door32Drop, AHandleThatIsNotWhatTheCommTypeSaysEndsTheRun) {
         f.comm = c.comm;
         f.handle = c.handle;
         Write(f);
-        EXPECT_EQ(Read(), 0) << c.comm << " " << c.handle;
+        EXPECT_EQ(Read(), c.exitCode) << c.comm << " " << c.handle;
         EXPECT_NE(ScreenText().find("ERROR: " + c.message), std::string::npos) << ScreenText();
     }
     // A terminal device is a serial handle.
@@ -195,8 +204,65 @@ TEST_F(Door32Drop, AHandleThatIsNotWhatTheCommTypeSaysEndsTheRun) {
     close(pipeFds[1]);
 }
 
+TEST_F(Door32Drop, ANodeOutOfRangeEndsTheRun) {
+    for (std::string node : {"256", "300", "-1", "4294967297"}) {
+        Fresh();
+        Door32Lines f = Telnet();
+        f.node = node;
+        Write(f);
+        EXPECT_EQ(Read(), 3) << node;
+        EXPECT_NE(
+            ScreenText().find("ERROR: DOOR32.SYS line 11: node " + node + " is not a node number 0-255"),
+            std::string::npos)
+            << ScreenText();
+    }
+    Fresh();
+    Door32Lines f = Telnet();
+    f.node = "255";
+    Write(f);
+    EXPECT_EQ(Read(), -1) << ScreenText();
+    EXPECT_EQ(Door.NodeNumber, 255);
+}
+
+// With FOSSIL the caller is on standard input and output whatever line 2
+// says: a board that runs its doors on a pseudo-terminal writes handle -1,
+// others the number of standard output, or of a socket the door never sees.
+TEST_F(Door32Drop, WithFossilTheHandleIsNotTaken) {
+    for (std::string handle : {"-1", "1", "0", "999", ""}) {
+        for (std::string comm : {"1", "2"}) {
+            Fresh();
+            Door.UseFossil = true;
+            Door32Lines f = Telnet();
+            f.comm = comm;
+            f.handle = handle;
+            Write(f, "\n");
+            ASSERT_EQ(Read(), -1) << comm << " " << handle << "\n" << ScreenText();
+            EXPECT_FALSE(Door.LocalMode);
+            EXPECT_EQ(Door.CommHandle, -1);
+            EXPECT_EQ(Door.FirstName, "NIGHTOWL");
+            EXPECT_EQ(Door.TimeAllowed, 45);
+            EXPECT_EQ(Door.GraphicsMode, 3);
+            EXPECT_EQ(Door.NodeNumber, 3);
+        }
+    }
+    // Comm type 0 is still a local session, and a bad comm type still refused.
+    Fresh();
+    Door.UseFossil = true;
+    Door32Lines f = Telnet();
+    f.comm = "0";
+    f.handle = "-1";
+    Write(f);
+    ASSERT_EQ(Read(), -1) << ScreenText();
+    EXPECT_TRUE(Door.LocalMode);
+    Fresh();
+    Door.UseFossil = true;
+    f.comm = "99999999999";
+    Write(f);
+    EXPECT_EQ(Read(), 3) << ScreenText();
+}
+
 TEST_F(Door32Drop, AMissingFileEndsTheRun) {
-    EXPECT_EQ(Read(), 0);
+    EXPECT_EQ(Read(), 3);
     EXPECT_NE(ScreenText().find("ERROR: Cannot load DOOR32.SYS"), std::string::npos) << ScreenText();
 }
 

@@ -17,9 +17,11 @@
 #include "door/io/drop/mbf.h"
 #include "door/io/drop/name_split.h"
 #include "door/io/end_program.h"
+#include "door/io/exit_codes.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "platform/sysop_log.h"
 #include "tests/io/dorinfo_sample.h"
 #include "tests/support/door_dir.h"
 
@@ -323,6 +325,7 @@ protected:
         door::ResetDoorRun();
         platform::ScreenReset(platform::LocalScreen());
         door::SetExitHandler([](int code) { throw DropExit{code}; });
+        platform::SystemLogSetHook([](const std::string&) {});
         platform::SetDelayFunction([this](int ms) { delays_.push_back(ms); });
         SetArgs({});
         NewDir();
@@ -330,6 +333,7 @@ protected:
 
     void TearDown() override {
         door::SetExitHandler({});
+        platform::SystemLogSetHook(nullptr);
         platform::SetDelayFunction({});
         SetArgs({});
     }
@@ -500,6 +504,44 @@ TEST_F(DropFileTest, DoorSysComZeroIsALocalRun) {
     EXPECT_TRUE(Door.LocalMode);
 }
 
+// USEALIAS: the handle callers know each other by, where the file holds
+// one (DOOR.SYS line 36); without the keyword the names read as before.
+TEST_F(DropFileTest, UseAliasTakesTheAliasWhereTheFileHasOne) {
+    struct Case {
+        const char* label;
+        bool useAlias;
+        int type;
+        const char* file;
+        std::vector<std::string> lines;
+        int aliasLine;  // from 1; 0: the file has no alias to change
+        const char* alias;
+        const char *first, *last;
+    };
+    const std::vector<std::string> full = DoorSys52();
+    const std::vector<std::string> DoorSys31(full.begin(), full.begin() + 31);
+    const Case cases[] = {
+        {"DOOR.SYS without the keyword", false, 11, "DOOR.SYS", DoorSys52(), 0, "", "ANN", "VANDYKE"},
+        {"DOOR.SYS alias", true, 11, "DOOR.SYS", DoorSys52(), 0, "", "ANNIE", ""},
+        {"DOOR.SYS two-word alias", true, 11, "DOOR.SYS", DoorSys52(), 36, "Night Owl", "NIGHT", "OWL"},
+        {"DOOR.SYS blank alias", true, 11, "DOOR.SYS", DoorSys52(), 36, "   ", "ANN", "VANDYKE"},
+        {"31-line DOOR.SYS", true, 11, "DOOR.SYS", DoorSys31, 0, "", "ANN", "VANDYKE"},
+        // Other files keep their own name lines either way.
+        {"CHAIN.TXT", true, 5, "CHAIN.TXT", Chain32(), 0, "", "ANN", "VANDYKE"},
+        {"DORINFO", true, 7, "DORINFO1.DEF", Dorinfo13("2"), 0, "", "ANN", "VAN DYKE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FreshRun();
+        Door.UseAlias = c.useAlias;
+        std::vector<std::string> lines = c.lines;
+        if (c.aliasLine > 0) lines[static_cast<size_t>(c.aliasLine - 1)] = c.alias;
+        WriteLines(c.file, lines);
+        Read(c.type);
+        EXPECT_EQ(Door.FirstName, c.first);
+        EXPECT_EQ(Door.LastName, c.last);
+    }
+}
+
 TEST_F(DropFileTest, DoorSysGraphicsWords) {
     struct Case {
         const char* word;
@@ -566,6 +608,12 @@ TEST_F(DropFileTest, DorinfoPortRateAndTrimming) {
         {"COM1", "LOCAL BAUD", "10", 1, 0, true, 10},
         {"COM1", "19200 baud,N,8,1", "  5", 1, 19200, false, 0},
         {"COMX", "9600 BAUD", "x", 0, 9600, true, 0},
+        // The rate alone, as some boards write it: a remote caller, not a local session.
+        {"COM1", "57600", "100", 1, 57600, false, 100},
+        {"COM2", " 38400  ", "100", 2, 38400, false, 100},
+        {"COM1", "0", "10", 1, 0, true, 10},
+        {"COM1", "LOCAL  ", "10", 1, 0, true, 10},
+        {"COM1", "fast", "10", 1, 0, true, 10},
         {"", "", "", 0, 0, true, 0},
     };
     for (const Case& c : cases) {
@@ -1106,7 +1154,7 @@ TEST_F(DropFileTest, MissingFileEndsTheRunWithTheReadersMessage) {
         // Another board's file does not stand in for the one asked for.
         WriteLines(c.type == 11 ? "DORINFO1.DEF" : "DOOR.SYS", DoorSys52());
         int bellsBefore = platform::LocalScreen().bells;
-        EXPECT_EQ(ReadEnds(c.type), 0);
+        EXPECT_EQ(ReadEnds(c.type), door::kExitBadDropFile);
         int row = 1;
         if (*c.opening != '\0') {
             EXPECT_EQ(Row(row++), c.opening);
@@ -1120,13 +1168,13 @@ TEST_F(DropFileTest, MissingFileEndsTheRunWithTheReadersMessage) {
 TEST_F(DropFileTest, MissingDorinfoNamesTheNodesFile) {
     Door.NodeNumber = 3;
     WriteLines("DORINFO1.DEF", Dorinfo13("2"));
-    EXPECT_EQ(ReadEnds(7), 0);
+    EXPECT_EQ(ReadEnds(7), door::kExitBadDropFile);
     EXPECT_EQ(Row(1), "ERROR: Can't open DORINFO3.DEF");
 }
 
 TEST_F(DropFileTest, ADirectoryIsNotADropFile) {
     Write("DOOR.SYS/inside", "x");
-    EXPECT_EQ(ReadEnds(11), 0);
+    EXPECT_EQ(ReadEnds(11), door::kExitBadDropFile);
     EXPECT_EQ(Row(2), "ERROR: Cannot load DOOR.SYS");
 }
 

@@ -5,6 +5,7 @@
 #include "door/io/door_state.h"
 #include "door/io/drop/drop_lines.h"
 #include "door/io/drop/name_split.h"
+#include "door/io/text_util.h"
 
 namespace door {
 
@@ -24,7 +25,10 @@ void ReadDoorSys() {
     Door.ComPort = Low8(DecimalOr0(PortText(file.Line(1))));
     Door.LocalMode = Door.ComPort == 0;
     Door.BaudRate = static_cast<uint32_t>(DecimalOr0(file.Line(5)));
-    NameSplit(file.Line(10), Door.FirstName, Door.LastName);
+    // Line 36 is the caller's alias in the 52-line file; a short or blank
+    // one leaves the full name of line 10.
+    const std::string alias = TrimRight(file.Line(36));
+    NameSplit(Door.UseAlias && !alias.empty() ? alias : file.Line(10), Door.FirstName, Door.LastName);
     Door.SecurityLevel = Low16(DecimalOr0(file.Line(15)));
     Door.TimeAllowed = Low16(DecimalOr0(file.Line(19)));
     const std::string& graphics = file.Line(20);

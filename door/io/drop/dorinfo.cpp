@@ -18,12 +18,17 @@ std::string DorinfoTrim(std::string_view text) {
     return TrimRight(text);
 }
 
-// The rate ends two characters before "BAUD" ("2400 BAUD" gives 2400).
+// The rate ends two characters before "BAUD" ("2400 BAUD" gives 2400). A
+// line without "BAUD" is the rate alone, as some boards write it ("57600"):
+// read as nothing, it would make a remote caller a local session.
 std::string RateText(std::string_view line) {
     std::string upper = UpperCase(line);
     size_t baud = upper.find("BAUD");
     std::string rate;
-    if (baud != std::string::npos && baud >= 1) rate = upper.substr(0, baud - 1);
+    if (baud == std::string::npos)
+        rate = TrimRight(upper);
+    else if (baud >= 1)
+        rate = upper.substr(0, baud - 1);
     if (!rate.empty() && rate.front() == ' ') rate.erase(0, 1);
     return rate;
 }

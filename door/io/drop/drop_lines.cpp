@@ -2,7 +2,7 @@
 
 #include "door/io/config_error.h"
 #include "door/io/door_state.h"
-#include "door/io/end_program.h"
+#include "door/io/start_refusal.h"
 #include "format/number_rule.h"
 #include "door/io/output.h"
 #include "platform/text_file.h"
@@ -15,9 +15,9 @@ const std::string& DropLines::Line(int n) const {
     return lines[static_cast<size_t>(n) - 1];
 }
 
-void DropFileError(std::string_view message) {
+void DropFileError(std::string_view message, int exitCode) {
     ConfigError(message);
-    EndProgram(0);
+    RefuseStart(exitCode, {"ERROR: " + std::string(message)});
 }
 
 DropLines OpenDropLines(std::string_view opening, std::string_view name, std::string_view errorMessage) {

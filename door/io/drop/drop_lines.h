@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "door/io/exit_codes.h"
+
 namespace door {
 
 // A text drop file read whole; lines count from 1 and a line past the end
@@ -17,8 +19,9 @@ struct DropLines {
 };
 
 // Two bells, "ERROR: " + message, two bells, a 2-second wait on the local
-// console, then the end of the program with exit code 0.
-[[noreturn]] void DropFileError(std::string_view message);
+// console, then the start-up refused with the exit code (a bad drop file,
+// or a line the door cannot use).
+[[noreturn]] void DropFileError(std::string_view message, int exitCode = kExitBadDropFile);
 
 // Writes the opening line on the local console (none when empty), then reads
 // DropDir + name; the drop-file error with errorMessage when it cannot be opened.
