@@ -186,7 +186,7 @@ bool DetectRip() {
     GiveTimeSlice();
     RipReply reply;
     Door.LastKeyRemote = false;
-    for (int polls = 1; polls <= kRipQueryPolls && !RipReplyEnded(reply); ++polls) {
+    for (int polls = 1; polls <= kRipQueryPolls; ++polls) {
         if (!CarrierPresent()) CarrierLost();
         // Every byte that is there is taken in one poll: a reply of 22 bytes
         // costs no 66 ms.
