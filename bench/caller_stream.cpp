@@ -38,7 +38,9 @@ StreamEvent CallerStream::Feed(uint8_t b) {
             state_ = State::kEscape;
         } else if (IsFinal(b)) {
             state_ = State::kText;
+            event.position = b == 'n' && positionSoFar_;
         }
+        positionSoFar_ = b == '6' && !controlStarted_;
         controlStarted_ = true;
         return event;
     }

@@ -1,60 +1,31 @@
 // Captures what a caller sees, for the README's pictures: three real doors
 // on the sample door directory in one room, each caller typing; then the
-// action menu and the goodbye page. Each screen is the caller's byte stream
-// replayed through a terminal (libvterm) and written out as a plain 80 x 25
-// code page 437 ANSI file, which scripts/make-pictures renders to PNG.
-//   capture_screens OUTPUT-DIRECTORY
+// action menu and the goodbye page. Each picture is drawn from the screen
+// the caller's terminal (libvterm) holds once the screen is complete: the
+// cells with their colours, in a code page 437 console font.
+//   capture_screens OUTPUT-DIRECTORY FONT.psf[.gz]
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "bench/psf_font.h"
+#include "bench/screen_picture.h"
 #include "tests/support/chat_node.h"
 #include "tests/support/door_dir.h"
 #include "tests/support/door_process.h"
+#include "tests/support/room_screen.h"
 #include "tests/support/vterm_screen.h"
 
 namespace fs = std::filesystem;
 using namespace support;
+using bench::PsfFont;
+using bench::WriteScreenPng;
 
 namespace {
-
-// The screen as ANSI: one SGR per colour change, the cells as code page 437.
-std::string AsAnsi(const VtermScreen& screen) {
-    std::string out = "\x1b[0m";
-    int fg = -1, bg = -1;
-    for (int row = 1; row <= screen.Rows(); ++row) {
-        for (int col = 1; col <= screen.Cols(); ++col) {
-            ScreenCell cell = screen.Cell(col, row);
-            int f = MeantForeground(cell), b = cell.bg;
-            if (f < 0) f = 7;
-            if (b < 0 || b > 7) b = 0;
-            if (f != fg || b != bg) {
-                static const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-                out += "\x1b[0;" + std::string(f >= 8 ? "1;" : "") + std::to_string(30 + ansi[f % 8]) + ";" +
-                       std::to_string(40 + ansi[b]) + "m";
-                fg = f;
-                bg = b;
-            }
-            char32_t cp = 0;
-            const std::string& t = cell.text;
-            // Decode the one UTF-8 character of the cell.
-            if (!t.empty()) {
-                unsigned char c0 = static_cast<unsigned char>(t[0]);
-                int len = c0 < 0x80 ? 1 : c0 < 0xE0 ? 2 : c0 < 0xF0 ? 3 : 4;
-                cp = len == 1 ? c0 : c0 & (0xFF >> (len + 1));
-                for (int i = 1; i < len && i < static_cast<int>(t.size()); ++i)
-                    cp = (cp << 6) | (static_cast<unsigned char>(t[i]) & 0x3F);
-            }
-            int byte = cp < 0x80 ? static_cast<int>(cp) : platform::UnicodeToCp437(cp);
-            out += static_cast<char>(byte < 32 ? ' ' : byte);
-        }
-    }
-    return out + "\x1b[0m";
-}
 
 std::string UpperFirst(const std::string& name) {
     std::string first = name.substr(0, name.find(' '));
@@ -87,22 +58,56 @@ int Fail(const DoorProcess& door, const char* what) {
     return 1;
 }
 
-bool Save(const DoorProcess& door, const fs::path& file) {
-    VtermScreen screen(80, 25);
-    screen.FeedCp437(door.Bytes(Side::kCaller));
-    std::ofstream(file, std::ios::binary) << AsAnsi(screen);
+using Complete = std::function<bool(const VtermScreen&)>;
+
+// Waits until the caller's screen is complete and draws it as it is then.
+bool Save(DoorProcess& door, const Complete& complete, const PsfFont& font, const fs::path& file) {
+    std::string error;
+    bool written = false;
+    const bool completeSeen = door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        if (!complete(caller.screen)) return false;
+        written = WriteScreenPng(caller.screen, font, file, error);
+        return true;
+    });
+    if (!completeSeen) {
+        Fail(door, ("the screen for " + file.string() + " was never complete").c_str());
+        return false;
+    }
+    if (!written) {
+        std::fprintf(stderr, "capture_screens: %s\n", error.c_str());
+        return false;
+    }
     std::printf("%s\n", file.c_str());
     return true;
 }
 
+bool AllOf(const VtermScreen& screen, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts)
+        if (!screen.Contains(text)) return false;
+    return true;
+}
+
+// The action menu's last line, under "Choose Letter".
+const std::string kMenuBottom = "\u2588" + [] {
+    std::string run;
+    for (int i = 0; i < 22; ++i) run += "\u2584";
+    return run;
+}() + "\u2588";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: capture_screens OUTPUT-DIRECTORY\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: capture_screens OUTPUT-DIRECTORY FONT.psf[.gz]\n");
         return 2;
     }
     const fs::path out = argv[1];
+    std::string error;
+    std::optional<PsfFont> font = bench::LoadPsfFont(argv[2], error);
+    if (!font) {
+        std::fprintf(stderr, "capture_screens: %s\n", error.c_str());
+        return 1;
+    }
     fs::create_directories(out);
     TempDir chat = MakeChatDir();
     const std::vector<CallerSpec> callers = {
@@ -126,18 +131,30 @@ int main(int argc, char** argv) {
             return Fail(*nodes[i]->door, "no Cleo");
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->door->SendCaller(words[i]);
     DoorProcess& cleo = *nodes[2]->door;
-    for (const std::string& w : words)
-        if (!cleo.WaitText(Side::kCaller, w)) return Fail(cleo, "no words");
-    Save(cleo, out / "room.ans");
+    // Everybody's words, the frame of three whole, the hint under it.
+    const Complete room = [&](const VtermScreen& screen) {
+        return AllOf(screen, words) && screen.Contains("/X to leave the chatroom! ]") &&
+               FrameProblem(screen, 3).empty();
+    };
+    if (!Save(cleo, room, *font, out / "room.png")) return 1;
 
     cleo.SendCaller("\r/?\r");
-    if (!cleo.WaitText(Side::kCaller, "Shrug")) return Fail(cleo, "no action menu");
-    Save(cleo, out / "actions.ans");
+    // The menu down to its last line.
+    const Complete menu = [](const VtermScreen& screen) {
+        std::optional<ScreenPos> choose = screen.Find("Choose Letter");
+        return screen.Contains("Shrug") && screen.Contains("[Q] Quit") && choose &&
+               choose->row < screen.Rows() &&
+               screen.RowText(choose->row + 1).find(kMenuBottom) != std::string::npos;
+    };
+    if (!Save(cleo, menu, *font, out / "actions.png")) return 1;
 
     cleo.SendCaller("\x1b");
     DoorProcess& ann = *nodes[0]->door;
     ann.SendCaller("\r/X\r");
-    if (!ann.WaitText(Side::kCaller, "Test Harbour BBS.")) return Fail(ann, "no farewell");
-    Save(ann, out / "farewell.ans");
+    // The page, then the sysop's and the board's names written into it.
+    const Complete farewell = [](const VtermScreen& screen) {
+        return AllOf(screen, {"Press any key to return to the board.", "Norma Vance,", "Test Harbour BBS."});
+    };
+    if (!Save(ann, farewell, *font, out / "farewell.png")) return 1;
     return 0;
 }

@@ -185,13 +185,16 @@ std::optional<std::string> Start(const std::vector<StartFigures>& runs) {
     }
     auto total = Percentile(totals, 0.5), wait = Percentile(waits, 0.5);
     if (!total) return std::nullopt;
+    const std::string median = runs.size() > 1 ? " (median of " + std::to_string(runs.size()) + ")" : "";
+    if (*Percentile(waits, 0.0) < 0)
+        return Grouped(*total) + " ms to the room drawn, " + std::to_string(queries) + " RIPscrip queries" +
+               median;
     std::vector<double> rest;
     for (size_t i = 0; i < totals.size(); ++i) rest.push_back(totals[i] - waits[i]);
     std::string text = Grouped(*total) + " ms to the room drawn, of which " + Grouped(*wait) + " ms in " +
                        std::to_string(queries) + " RIPscrip queries, " + Grouped(*Percentile(rest, 0.5)) +
                        " ms the rest";
-    if (runs.size() > 1) text += " (median of " + std::to_string(runs.size()) + ")";
-    return text;
+    return text + median;
 }
 
 void Progress(const char* what) {
@@ -223,9 +226,10 @@ int Run(const Plan& plan) {
     const std::string people2 = "2 people, 1 typing", people4 = "4 people, 1 typing",
                       all4 = "4 people, all typing";
 
-    std::vector<StartFigures> answered, unanswered;
+    std::vector<StartFigures> ansi, rip, unanswered;
     Progress("start-up");
-    for (int i = 0; i < plan.startRuns; ++i) answered.push_back(MeasureStart(signal, true));
+    for (int i = 0; i < plan.startRuns; ++i) ansi.push_back(MeasureStart(signal, true));
+    for (int i = 0; i < plan.startRuns; ++i) rip.push_back(MeasureRipStart());
     if (plan.startUnanswered) unanswered.push_back(MeasureStart(signal, false));
 
     EchoFigures echo2, echo4, echoAll;
@@ -339,12 +343,15 @@ int Run(const Plan& plan) {
     table.Row("Peak resident size per node (VmHWM, after all traffic)", "2 people", Resident(resident2));
     table.Row("Peak resident size per node (VmHWM, after all traffic)", "4 people", Resident(resident4));
     table.Row(
-        "Start-up, process start to the room drawn (the caller's Enter not counted), RIPscrip query answered "
-        "at once",
-        "1 person", Start(answered));
+        "Start-up, process start to the room drawn (the caller's Enter not counted), an ANSI terminal "
+        "(answers the cursor position query at once)",
+        "1 person", Start(ansi));
+    table.Row(
+        "Start-up, a RIPscrip 1.54 terminal that holds the door's files (answers both queries), to the "
+        "RIPscrip room",
+        "1 person", Start(rip));
     if (plan.startUnanswered)
-        table.Row("Start-up, RIPscrip query never answered (a plain ANSI terminal)", "1 person",
-                  Start(unanswered));
+        table.Row("Start-up, a terminal that answers nothing", "1 person", Start(unanswered));
     table.Print();
 
     if (!roomsEntered || !table.Missing().empty()) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "bench/proc_figures.h"
+#include "tests/support/rip_terminal.h"
 
 namespace bench {
 
@@ -303,9 +304,9 @@ std::vector<long long> PeakResident(BenchRoom& room) {
     return peaks;
 }
 
-StartFigures MeasureStart(TrafficSignal& signal, bool answerRip) {
+StartFigures MeasureStart(TrafficSignal& signal, bool answers) {
     support::TempDir chat = support::MakeChatDir();
-    TimedCaller caller(chat, BenchCaller(1), signal, answerRip);
+    TimedCaller caller(chat, BenchCaller(1), signal, answers);
     StartFigures figures;
     figures.finished = caller.EnterRoom(kEnterBound);
     if (!figures.finished) {
@@ -316,6 +317,33 @@ StartFigures MeasureStart(TrafficSignal& signal, bool answerRip) {
     figures.totalMs = Ms(marks.title - marks.started) + Ms(marks.room - marks.enterSent);
     for (Clock::duration wait : marks.queryWaits) figures.queryWaitMs += Ms(wait);
     figures.queries = static_cast<int>(marks.queryWaits.size());
+    return figures;
+}
+
+StartFigures MeasureRipStart() {
+    support::TempDir chat = support::MakeChatDir();
+    StartFigures figures;
+    const Clock::time_point started = Clock::now();
+    support::ChatNode node(chat, BenchCaller(1), {}, support::RipOptions('1'), support::SampleMedia());
+    support::DoorProcess& door = node.Door();
+    // The title screen is out with its mouse field, the last line the door
+    // sends before it waits for the click.
+    const std::string titleEnd = std::string(support::kTitleField) + "\r\n";
+    if (!door.WaitBytes(support::Side::kCaller, titleEnd, kEnterBound)) {
+        std::fprintf(stderr, "no RIPscrip title screen\n%s", door.Dump().c_str());
+        return figures;
+    }
+    const Clock::time_point title = Clock::now();
+    // The click on the title screen.
+    door.SendCaller(support::HostKeys("^M"));
+    const Clock::time_point enterSent = Clock::now();
+    if (!door.WaitText(support::Side::kCaller, "[" + node.FirstName() + "]", kEnterBound)) {
+        std::fprintf(stderr, "no RIPscrip room\n%s", door.Dump().c_str());
+        return figures;
+    }
+    figures.totalMs = Ms(title - started) + Ms(Clock::now() - enterSent);
+    figures.queries = door.RipQueries();
+    figures.finished = true;
     return figures;
 }
 

@@ -87,14 +87,20 @@ IdleFigures MeasureIdle(BenchRoom& room, std::chrono::milliseconds span);
 std::vector<long long> PeakResident(BenchRoom& room);
 
 struct StartFigures {
-    double totalMs = 0;      // the door's own time from its start to the room drawn
-    double queryWaitMs = 0;  // of that, in the RIPscrip queries
+    double totalMs = 0;       // the door's own time from its start to the room drawn
+    double queryWaitMs = -1;  // of that, in the RIPscrip queries (-1: not told apart)
     int queries = 0;
     bool finished = false;
 };
 
 // One door started alone in a fresh chat directory; the time the caller
-// takes to press Enter is not counted.
-StartFigures MeasureStart(TrafficSignal& signal, bool answerRip);
+// takes to press Enter is not counted. With answers the caller's terminal
+// is an ANSI terminal that answers the cursor position query at once;
+// without, a terminal that answers nothing.
+StartFigures MeasureStart(TrafficSignal& signal, bool answers);
+// The same for a RIPscrip 1.54 terminal that holds the door's files (the
+// test harness's terminal): it answers both queries, and a click on the
+// title screen takes it to the RIPscrip room.
+StartFigures MeasureRipStart();
 
 }  // namespace bench

@@ -16,7 +16,9 @@ constexpr size_t kTextKept = 4096;
 constexpr int kReadPollMs = 100;
 // The harness's title page ends with this text (tests/support/chat_node.cpp).
 constexpr std::string_view kTitleText = "Press ENTER to chat";
-constexpr std::string_view kRipAnswer = "ANSI-TERM-OK!!";
+constexpr std::string_view kPositionQuery = "\x1b[6n";
+// Where the cursor is does not matter to the door.
+constexpr std::string_view kPositionReport = "\x1b[1;1R";
 
 }  // namespace
 
@@ -37,8 +39,8 @@ bool TrafficSignal::WaitFor(const std::function<bool()>& condition, Clock::durat
 }
 
 TimedCaller::TimedCaller(const support::TempDir& chat, support::CallerSpec caller, TrafficSignal& signal,
-                         bool answerRip, std::vector<std::string> extraControl)
-    : chat_(chat), caller_(std::move(caller)), signal_(signal), answerRip_(answerRip) {
+                         bool answers, std::vector<std::string> extraControl)
+    : chat_(chat), caller_(std::move(caller)), signal_(signal), answers_(answers) {
     std::string first = caller_.name.substr(0, caller_.name.find(' '));
     for (char& c : first)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -84,22 +86,29 @@ void TimedCaller::Read() {
 }
 
 void TimedCaller::Take(const char* bytes, size_t n, Clock::time_point at) {
-    bool answer = false;
+    int reports = 0;
     {
         std::lock_guard lock(mutex_);
         tail_.append(bytes, n);
         if (tail_.size() > kTailKept) tail_.erase(0, tail_.size() - kTailKept);
         for (size_t i = 0; i < n; ++i) {
             if (queryOpen_) {
-                marks_.queryWaits.push_back(at - queryAt_);
-                queryOpen_ = false;
+                // The position query sent right behind the RIPscrip query
+                // is part of the question; the wait ends with the next byte.
+                if (positionAt_ < kPositionQuery.size() && bytes[i] == kPositionQuery[positionAt_]) {
+                    ++positionAt_;
+                } else {
+                    marks_.queryWaits.push_back(at - queryAt_);
+                    queryOpen_ = false;
+                }
             }
             const StreamEvent event = stream_.Feed(static_cast<uint8_t>(bytes[i]));
             if (event.query) {
                 queryOpen_ = true;
+                positionAt_ = 0;
                 queryAt_ = at;
-                answer = answer || answerRip_;
             }
+            if (event.position && answers_) ++reports;
             if (!roomSeen_ && event.text) {
                 text_ += event.ch;
                 if (!titleSeen_ && text_.ends_with(title_)) {
@@ -122,7 +131,7 @@ void TimedCaller::Take(const char* bytes, size_t n, Clock::time_point at) {
         }
     }
     // Answered only once the query is there: the door flushes its input when it sets the line up.
-    if (answer) support::WriteAll(pty_.MasterFd(), kRipAnswer, milliseconds(2000));
+    for (; reports > 0; --reports) support::WriteAll(pty_.MasterFd(), kPositionReport, milliseconds(2000));
 }
 
 bool TimedCaller::EnterRoom(milliseconds bound) {

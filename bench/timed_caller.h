@@ -53,17 +53,19 @@ struct StartMarks {
     Clock::time_point title;      // the title page's last text arrived
     Clock::time_point enterSent;  // the caller pressed Enter
     Clock::time_point room;       // the own window's label arrived
-    // For each RIPscrip query: from its arrival to the next byte, which the
-    // door sends only once it has stopped waiting for an answer.
+    // For each RIPscrip query: from its arrival to the next byte after it
+    // and the cursor position query behind it, which the door sends only
+    // once it has stopped waiting for an answer.
     std::vector<Clock::duration> queryWaits;
 };
 
 class TimedCaller {
 public:
-    // Starts the door for the caller; answerRip answers each RIPscrip query
-    // at once, as a terminal would that is not RIPscrip and ends the wait.
+    // Starts the door for the caller; with answers the terminal answers the
+    // cursor position query at once, as an ANSI terminal does (and ignores
+    // the RIPscrip query); without, it answers nothing.
     TimedCaller(const support::TempDir& chat, support::CallerSpec caller, TrafficSignal& signal,
-                bool answerRip = true, std::vector<std::string> extraControl = {});
+                bool answers = true, std::vector<std::string> extraControl = {});
     ~TimedCaller();
     TimedCaller(const TimedCaller&) = delete;
     TimedCaller& operator=(const TimedCaller&) = delete;
@@ -99,7 +101,7 @@ private:
     const support::TempDir& chat_;
     support::CallerSpec caller_;
     TrafficSignal& signal_;
-    bool answerRip_;
+    bool answers_;
     std::string title_, label_;
 
     support::Pty pty_;
@@ -108,6 +110,7 @@ private:
     StartMarks marks_;
     bool titleSeen_ = false, roomSeen_ = false;
     bool queryOpen_ = false;
+    size_t positionAt_ = 0;  // bytes of the position query seen since the open query
     Clock::time_point queryAt_;
     std::string text_;  // text outside escape sequences until the room is drawn
     std::string tail_;  // the last bytes received

@@ -1,6 +1,6 @@
 // Fuzz target: what a caller's terminal answers to the RIPscrip query and to
 // the file questions, read by the door's own code. The input is the line:
-// its bytes are the answer to the query (as DetectRip keeps them) and then
+// its bytes are the reply to the query (as DetectRip reads it) and then
 // the answers to an icon's and a sound's file questions, typed into the
 // door's line input; when the bytes run out the caller hangs up, which ends
 // the exchange as it ends a real run.
@@ -26,13 +26,28 @@ namespace {
 
 struct RunEnded {};
 
-// The answer to the query, kept as DetectRip keeps it.
-void ReadQueryAnswer(const uint8_t* data, size_t size) {
-    std::string kept;
-    for (size_t i = 0; i < size && static_cast<int>(kept.size()) < door::kRipAnswerKept; ++i)
-        if (door::KeptInRipAnswer(data[i])) kept += static_cast<char>(data[i]);
-    door::RipAnswer answer = door::ReadRipAnswer(kept);
-    if (answer.rip != (kept.rfind("RIP", 0) == 0)) __builtin_trap();
+// The reply to the query and the position query behind it, read as
+// DetectRip reads it; a byte 0xFF followed by another is that many polls
+// without a byte instead.
+void ReadQueryReply(const uint8_t* data, size_t size) {
+    door::RipReply reply;
+    for (size_t i = 0; i < size && !door::RipReplyEnded(reply); ++i) {
+        if (data[i] == 0xFF && i + 1 < size) {
+            for (int n = data[++i]; n > 0 && !door::RipReplyEnded(reply); --n) door::QuietRipReplyPoll(reply);
+        } else {
+            door::FeedRipReply(reply, data[i]);
+        }
+        if (static_cast<int>(reply.kept.size()) > door::kRipAnswerKept) __builtin_trap();
+        if (reply.held.size() > 12) __builtin_trap();  // ESC [ 4 digits ; 4 digits
+    }
+    // A reply that has its answer or its report ends after a short quiet.
+    if (reply.answerEnded || reply.report) {
+        for (int n = 0; n < door::kRipReplyQuietPolls; ++n) door::QuietRipReplyPoll(reply);
+        if (!door::RipReplyEnded(reply)) __builtin_trap();
+    }
+    door::RipAnswer answer = door::ReadRipReply(reply);
+    const std::string whole = reply.kept + reply.held;
+    if (answer.rip != (whole.rfind("RIP", 0) == 0)) __builtin_trap();
     if (answer.rip && answer.version != '1' && answer.version != '2') __builtin_trap();
 }
 
@@ -48,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ReadQueryAnswer(data, size);
+    ReadQueryReply(data, size);
 
     door::ResetDoorRun();
     platform::ScreenReset(platform::LocalScreen());

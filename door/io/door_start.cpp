@@ -180,35 +180,35 @@ bool DetectRip() {
     SendRaw("\x1b[0;30m\r\n");
     LocalNewLine();
     LocalWrite("Checking for RIP");
-    SendRaw("\x1b[!");
-    PauseMs(222);
-    std::string answer;
-    int polls = 0, kept = 0;
+    // The cursor position query right behind it: an ANSI terminal's report
+    // tells at once that no RIPscrip answer is coming.
+    SendRaw("\x1b[!\x1b[6n");
+    GiveTimeSlice();
+    RipReply reply;
     Door.LastKeyRemote = false;
-    while (polls < 667 && kept < kRipAnswerKept) {
-        ++polls;
+    for (int polls = 1; polls <= kRipQueryPolls; ++polls) {
         if (!CarrierPresent()) CarrierLost();
-        if (Serial().byteWaiting()) {
-            uint8_t b = Serial().receiveByte();
-            Door.LastKeyRemote = true;
-            if (KeptInRipAnswer(b)) {
-                answer += static_cast<char>(b);
-                ++kept;
-            }
-        } else if (polls % 50 == 0) {
-            GiveTimeSlice();
+        // Every byte that is there is taken in one poll: a reply of 22 bytes
+        // costs no 66 ms.
+        bool any = false;
+        while (!RipReplyEnded(reply) && Serial().byteWaiting()) {
+            FeedRipReply(reply, Serial().receiveByte());
+            Door.LastKeyRemote = any = true;
+        }
+        if (RipReplyEnded(reply)) break;
+        if (!any) {
+            QuietRipReplyPoll(reply);
+            if (polls % 50 == 0) GiveTimeSlice();
         }
         platform::DelayMs(3);
     }
-    RipAnswer read = ReadRipAnswer(answer);
-    bool rip = read.rip;
-    if (rip) {
+    RipAnswer read = ReadRipReply(reply);
+    if (read.rip) {
         LocalWrite("Rip Detected");
         Door.RipVersion = read.version;
-        if (Serial().byteWaiting()) Serial().receiveByte();
     }
     SendLine("");
-    return rip;
+    return read.rip;
 }
 
 void DoorStart(std::string_view controlFileName, ControlFileLoader loadControlFile) {

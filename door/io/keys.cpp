@@ -43,14 +43,15 @@ KeyInput input;
 // Bytes the key wait would never return (NUL, Ctrl-A, Ctrl-N) are taken
 // where they are read, so nobody who asked whether a key is waiting then
 // blocks for the next one; and an LF or NUL right after a CR is the rest
-// of the terminal's Enter.
+// of the terminal's Enter, while an LF after anything else is an Enter.
 bool CallerKeyReady() {
     while (!input.callerKey && Serial().byteWaiting()) {
         uint8_t b = Serial().receiveByte();
         bool restOfEnter = input.afterCr && (b == kLf || b == 0);
         input.afterCr = b == kCr;
         if (restOfEnter || b == 0 || b == 1 || b == 14) continue;
-        input.callerKey = b;
+        // A client that sends a bare LF for Enter (nc, some web bridges).
+        input.callerKey = b == kLf ? kCr : b;
     }
     return input.callerKey.has_value();
 }

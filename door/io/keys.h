@@ -14,7 +14,7 @@ uint8_t KeyPoll();
 uint8_t ReadLocalKey();
 // The next key; Ctrl-A and Ctrl-N are never returned. NUL, Ctrl-A and
 // Ctrl-N from the caller, and an LF or NUL right after a CR, are dropped
-// where they are read.
+// where they are read; any other LF from the caller is a CR (Enter).
 uint8_t WaitKey();
 // WaitKey with control and high bytes other than 8, 9, 13, 27 shown as ".".
 uint8_t WaitPrintableKey();

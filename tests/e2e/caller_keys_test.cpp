@@ -35,21 +35,45 @@ TEST_F(CallerKeys, StrayControlBytesNeverStopTheRoom) {
     EXPECT_TRUE(Delivers(a, b, 2, "on"));
 }
 
-TEST_F(CallerKeys, EnterAsCrLfOrCrNulIsOneEnterAndALoneLfIsADot) {
+// However the caller's client sends Enter (a bare LF from nc and some web
+// bridges), each Enter moves the window one line down, on the typist's
+// screen and on the others'.
+TEST_F(CallerKeys, EveryFormOfEnterIsOneEnter) {
     ChatNode& a = Enter(Caller(1));
     ChatNode& b = Enter(Caller(2));
     ASSERT_TRUE(WaitAllLayouts());
-    a.Type(std::string("one\r\ntwo\r\0three\rfo\nur!", 22));
+    struct Case {
+        const char* word;  // typed before the Enter
+        std::string enter;
+        int enters;
+    };
+    const Case cases[] = {{"cr", "\r", 1},     {"lf", "\n", 1},
+                          {"crlf", "\r\n", 1}, {"crnul", std::string("\r\0", 2), 1},
+                          {"lflf", "\n\n", 2}, {"crcrlf", "\r\r\n", 2}};
+    std::string typed;
+    std::vector<std::pair<int, std::string>> lines;  // window line, text
+    int line = 0;
+    for (const Case& c : cases) {
+        typed += c.word + c.enter;
+        lines.emplace_back(line, std::string(c.word) + " ");
+        for (int i = 1; i < c.enters; ++i) lines.emplace_back(line + i, "        ");
+        line += c.enters;
+    }
+    typed += "end";
+    lines.emplace_back(line, "end ");
+    ASSERT_LE(line, LayoutFor(2).windowLines - 1);
+    a.Type(typed);
     for (ChatNode* viewer : {&a, &b}) {
         const std::string label = LabelOn(*viewer, a);
         bool shown = viewer->Door().WaitFor([&](const Terminal& caller, const Terminal&) {
             int window = WindowLabelled(caller.screen, 2, label);
             if (window == 0) return false;
             int top = LayoutFor(2).windowTops[static_cast<size_t>(window - 1)];
-            return Cells(caller.screen, top + 3, 2, 7) == "fo.ur!" &&
-                   Cells(caller.screen, top, 2, 5) == "one " &&
-                   Cells(caller.screen, top + 1, 2, 5) == "two " &&
-                   Cells(caller.screen, top + 2, 2, 7) == "three ";
+            for (const auto& [at, text] : lines) {
+                if (Cells(caller.screen, top + at, 2, 1 + static_cast<int>(text.size())) != text)
+                    return false;
+            }
+            return true;
         });
         EXPECT_TRUE(shown) << viewer->Door().Dump();
     }

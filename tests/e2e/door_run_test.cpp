@@ -3,10 +3,14 @@
 // with and without an answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <regex>
 
+#include "tests/support/action_room.h"
 #include "tests/support/rip_terminal.h"
 #include "tests/support/room_fixture.h"
+#include "tests/support/room_traffic.h"
 #include "tests/support/sysop_console.h"
 
 using namespace support;
@@ -347,6 +351,7 @@ TEST(DoorQuery, ATerminalThatAnswersNothingIsWaitedForAndTheDoorGoesOn) {
     TempDir chat = MakeChatDir();
     DoorOptions options;
     options.answer_rip_query = false;
+    options.answer_device_queries = false;
     ChatNode node(chat, Caller(1), {}, options);
     DoorProcess& door = node.Door();
     ASSERT_TRUE(node.EnterRoom());
@@ -354,6 +359,58 @@ TEST(DoorQuery, ATerminalThatAnswersNothingIsWaitedForAndTheDoorGoesOn) {
     EXPECT_EQ(door.Replies(Side::kCaller), "");
     EXPECT_TRUE(EverShown(door.Bytes(Side::kConsole), "Checking for RIP"));
     EXPECT_FALSE(EverShown(door.Bytes(Side::kConsole), "Rip Detected"));
+}
+
+// An ANSI terminal as it is: it ignores the RIPscrip query and answers the
+// cursor position query behind it. Both queries end on the report, which
+// never reaches the room as keys.
+TEST(DoorQuery, AnAnsiTerminalsPositionReportEndsEachQuery) {
+    TempDir chat = MakeChatDir();
+    DoorOptions options;
+    options.answer_rip_query = false;
+    ChatNode node(chat, Caller(1), {}, options);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(node.EnterRoom()) << door.Dump();
+    const std::string ask = "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n";
+    EXPECT_EQ(Occurrences(door.Bytes(Side::kCaller), ask), 2u) << Escaped(door.Bytes(Side::kCaller));
+    // Two reports and nothing else.
+    EXPECT_TRUE(std::regex_match(door.Replies(Side::kCaller), std::regex("(\x1b\\[[0-9]+;[0-9]+R){2}")))
+        << Escaped(door.Replies(Side::kCaller));
+    EXPECT_TRUE(EverShown(door.Bytes(Side::kConsole), "Checking for RIP"));
+    EXPECT_FALSE(EverShown(door.Bytes(Side::kConsole), "Rip Detected"));
+    // The first key the room reads is the caller's first key.
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "/X to leave the chatroom! ]")) << door.Dump();
+    node.Type("hi\r");
+    const int top = LayoutFor(1).windowTops.back();
+    EXPECT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        return Cells(caller.screen, top, 1, 5) == "\u2502hi  ";
+    })) << door.Dump();
+}
+
+// A RIPscrip 1.54 terminal whose vendor code is 2, answering with a line
+// end: version 1 at both queries, so the RIPscrip room of version 1.
+TEST(DoorQuery, BothQueriesReadTheSameAnswerAndItsVersionDigits) {
+    TempDir chat = MakeChatDir();
+    DoorOptions options = RipOptions('1');
+    options.rip_answer = "RIPSCRIP015420\r\n";
+    ChatNode node(chat, Caller(1), {}, options, SampleMedia());
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(EnterRipRoom(node)) << door.Dump();
+    // RIPscrip at the door's start too: no status colours after the query.
+    const std::string start =
+        "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n"
+        "\x1b[32m"
+        "\x1b[2J\x1b[2J"
+        "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n";
+    EXPECT_EQ(Escaped(door.Bytes(Side::kCaller).substr(0, start.size())), Escaped(start));
+    const std::vector<FileQuestion> questions = door.Questions();
+    auto asked = [&](std::string_view name) {
+        return std::any_of(questions.begin(), questions.end(),
+                           [&](const FileQuestion& q) { return q.name == name; });
+    };
+    EXPECT_TRUE(asked("LOGO2.ICN")) << door.Dump();
+    EXPECT_FALSE(asked("LOGO2.BMP")) << door.Dump();
+    EXPECT_FALSE(asked("comcodes.wav")) << door.Dump();
 }
 
 TEST(DoorQuery, ARipscripAnswerIsDetectedAndTheDoorGoesOnWithTheRipscripRoom) {
@@ -365,10 +422,10 @@ TEST(DoorQuery, ARipscripAnswerIsDetectedAndTheDoorGoesOnWithTheRipscripRoom) {
     ASSERT_TRUE(EnterRipRoom(node));
     // A RIPscrip terminal gets no status colours after the query.
     std::string expected =
-        "\x1b[0;30m\r\n\x1b[!\r\n"
+        "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n"
         "\x1b[32m"
         "\x1b[2J\x1b[2J"
-        "\x1b[0;30m\r\n\x1b[!\r\n";
+        "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n";
     std::string bytes = door.Bytes(Side::kCaller);
     EXPECT_EQ(Escaped(bytes.substr(0, expected.size())), Escaped(expected));
     EXPECT_TRUE(EverShown(door.Bytes(Side::kConsole), "Checking for RIPRip Detected"));

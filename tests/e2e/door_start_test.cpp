@@ -13,14 +13,15 @@ TEST(DoorStart, CallerStreamThroughTheTerminalQuery) {
     ChatNode node(chat, {.node = 1, .name = "Alice Smith"});
     DoorProcess& door = node.Door();
     ASSERT_TRUE(door.WaitText(Side::kCaller, "Press ENTER to chat")) << door.Dump();
-    // Black text and the query, the answer's line end, the status colours
-    // of an ANSI terminal, the start-up colour, then the room's own start:
-    // a clear screen, the opening's clear screen and its second query.
+    // Black text, the query and the cursor position query behind it, the
+    // answer's line end, the status colours of an ANSI terminal, the
+    // start-up colour, then the room's own start: a clear screen, the
+    // opening's clear screen and its second query.
     std::string expected =
-        "\x1b[0;30m\r\n\x1b[!\r\n"
+        "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n"
         "\x1b[44m\x1b[32;40m"
         "\x1b[2J\x1b[2J"
-        "\x1b[0;30m\r\n\x1b[!\r\n";
+        "\x1b[0;30m\r\n\x1b[!\x1b[6n\r\n";
     std::string bytes = door.Bytes(Side::kCaller);
     EXPECT_EQ(Escaped(bytes.substr(0, expected.size())), Escaped(expected));
     EXPECT_EQ(door.RipQueries(), 2);

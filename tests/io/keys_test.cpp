@@ -31,8 +31,35 @@ TEST(KeyWait, PrintableFilter) {
                           {27, 27},  {' ', ' '}, {'a', 'a'},   {127, 127}};
     for (const Case& c : cases) {
         auto caller = testing_support::FreshDoor();
-        caller->typed.push_back(c.in);
+        // An LF from the caller is an Enter (below); the sysop's Ctrl-J is not.
+        if (c.in == 10) {
+            platform::ConsoleInjectKeys("\n");
+        } else {
+            caller->typed.push_back(c.in);
+        }
         EXPECT_EQ(door::WaitPrintableKey(), c.out) << int(c.in);
+    }
+}
+
+// However the caller's client sends Enter, each Enter is one CR; a letter
+// after the keys shows that nothing more is waiting.
+TEST(KeyWait, EveryFormOfEnterIsOneCr) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        int enters;
+    };
+    const Case cases[] = {{"CR", "\r", 1},          {"LF", "\n", 1},
+                          {"CR LF", "\r\n", 1},     {"CR NUL", std::string("\r\0", 2), 1},
+                          {"LF LF", "\n\n", 2},     {"CR CR LF", "\r\r\n", 2},
+                          {"LF CR LF", "\n\r\n", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto caller = testing_support::FreshDoor();
+        caller->Type(c.typed + "z");
+        for (int i = 0; i < c.enters; ++i) EXPECT_EQ(door::WaitPrintableKey(), 13);
+        EXPECT_EQ(door::WaitPrintableKey(), 'z');
+        EXPECT_FALSE(door::KeyWaiting());
     }
 }
 

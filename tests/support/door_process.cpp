@@ -410,6 +410,7 @@ bool DoorProcess::ReadSide(Side side) {
             if (term.bytes.size() >= kRipQuery.size() - 1) {
                 rip_scan_from_ = std::max(rip_scan_from_, term.bytes.size() - (kRipQuery.size() - 1));
             }
+            QueueCallerAnswers(term);
         } else {
             term.bytes += chunk;
             term.screen.Feed(chunk);
@@ -420,25 +421,24 @@ bool DoorProcess::ReadSide(Side side) {
     return !chunk.empty();
 }
 
-void DoorProcess::AnswerRipQueries() {
-    if (!options_.answer_rip_query) return;
-    {
-        std::lock_guard lock(mutex_);
-        if (rip_answered_ >= rip_queries_) return;
-        if (options_.rip_answers >= 0 && rip_answered_ >= options_.rip_answers) return;
+// The terminal answers in the order it was asked: the RIPscrip query
+// (when it plays a terminal that answers it) before what libvterm itself
+// answered for the bytes that came after it (the cursor position report
+// ESC[6n asks for). Written by the pump's FlushToCaller.
+void DoorProcess::QueueCallerAnswers(const Terminal& term) {
+    std::string answers;
+    if (options_.answer_rip_query) {
+        for (; rip_answered_ < rip_queries_; ++rip_answered_) {
+            if (options_.rip_answers >= 0 && rip_answered_ >= options_.rip_answers) break;
+            answers += options_.rip_answer;
+        }
     }
-    // A test thread in the middle of a long write keeps the lock; answer on a
-    // later pass rather than wait for it while nobody reads the program's output.
-    std::unique_lock write_lock(write_mutex_, std::try_to_lock);
-    if (!write_lock.owns_lock()) return;
-    int fd;
-    {
-        std::lock_guard lock(io_mutex_);
-        fd = caller_pty_ ? caller_pty_->MasterFd() : caller_socket_;
-    }
-    WriteAll(fd, options_.rip_answer, std::chrono::seconds(2));
-    std::lock_guard lock(mutex_);
-    ++rip_answered_;
+    const std::string& replies = term.screen.Replies();
+    if (options_.answer_device_queries && replies.size() > replies_seen_)
+        answers += replies.substr(replies_seen_);
+    replies_seen_ = replies.size();
+    to_caller_ += answers;
+    answered_ += answers;
 }
 
 void DoorProcess::Pump() {
@@ -479,7 +479,6 @@ void DoorProcess::Pump() {
             const bool got = ReadSide(sides[i]);
             if (!got && (fds[i].revents & (POLLHUP | POLLERR))) quiet = true;
         }
-        AnswerRipQueries();
         AnswerTelnet();
         if (receiver_wanted_) StartReceiver();
         ServeReceiver();
@@ -814,7 +813,7 @@ std::string DoorProcess::Bytes(Side side) const {
 
 std::string DoorProcess::Replies(Side side) const {
     std::lock_guard lock(mutex_);
-    return TerminalOf(side).screen.Replies();
+    return side == Side::kCaller ? answered_ : console_term_.screen.Replies();
 }
 
 size_t DoorProcess::Mark(Side side) const {

@@ -80,6 +80,10 @@ struct DoorOptions {
     // Answer each RIPscrip query "\x1b[!" once with rip_answer, as a terminal
     // that is not RIPscrip but wants to save the two-second wait would.
     bool answer_rip_query = true;
+    // Send what the caller's terminal (libvterm) answers to the program's
+    // device queries back to it, as a real terminal does: the cursor
+    // position report for ESC[6n. Off for a terminal that answers nothing.
+    bool answer_device_queries = true;
     std::string rip_answer = "ANSI-TERM-OK!!";
     int rip_answers = -1;  // how many queries get the answer; -1: all
     RipTerminalOptions rip;
@@ -160,7 +164,9 @@ public:
     // A place in a byte stream, to compare only what came after it.
     size_t Mark(Side side) const;
     std::string BytesSince(Side side, size_t mark) const;
-    std::string Replies(Side side) const;  // what the test's terminal answered
+    // What the test's terminal answered the program: on the caller's side the
+    // RIPscrip answers and device reports it sent back, in order.
+    std::string Replies(Side side) const;
     int RipQueries() const;                // "\x1b[!" seen from the program
     // With kSocketHandle: the telnet commands the program sent, whole.
     std::vector<std::string> TelnetCommands() const;
@@ -174,7 +180,7 @@ private:
     void Start();
     void Pump();
     bool ReadSide(Side side);
-    void AnswerRipQueries();
+    void QueueCallerAnswers(const Terminal& term);
     void AnswerTelnet();
     // The RIPscrip terminal: what came from the door, file questions,
     // transfers and what it has to say (under mutex_).
@@ -219,6 +225,8 @@ private:
     size_t rip_scan_from_ = 0;
     int rip_queries_ = 0;
     int rip_answered_ = 0;
+    size_t replies_seen_ = 0;     // of the caller screen's replies, under mutex_
+    std::string answered_;        // every answer the caller's terminal sent, under mutex_
     TelnetDecoder telnet_;        // with kSocketHandle, under mutex_
     std::string telnet_answers_;  // not yet sent, under mutex_
     size_t question_scan_from_ = 0;

@@ -66,6 +66,8 @@ void TelnetCaller::Pump() {
                     ripScan_ = at + 3;
                 }
                 if (data_.size() > 2) ripScan_ = std::max(ripScan_, data_.size() - 2);
+                // The terminal's own answers (the cursor position report) come after.
+                answers += screen_.TakeReplies();
             }
         }
         changed_.notify_all();

@@ -2,7 +2,8 @@
 // agrees to the server's options, and reads what arrives into a terminal
 // screen (code page 437), as a caller's telnet program would show it. Like
 // the door tests' terminal, it answers each RIPscrip query with 14 bytes
-// that are not RIPscrip, so the door need not wait the query out.
+// that are not RIPscrip, and its terminal answers the cursor position
+// query, so the door need not wait the query out.
 #pragma once
 
 #include <atomic>
