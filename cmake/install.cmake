@@ -17,7 +17,7 @@ endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME parlour)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "parlour developers <dev@parlour.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multinode chat room door for BBS callers")
 set(CPACK_PACKAGE_DESCRIPTION
