@@ -6,6 +6,14 @@
 # pages to man1.
 include(GNUInstallDirs)
 
+# Installed programs carry no debug information (the build tree's keep it);
+# -DPARLOUR_INSTALL_STRIP=OFF installs them as built.
+option(PARLOUR_INSTALL_STRIP "Strip the programs on installing" ON)
+if(PARLOUR_INSTALL_STRIP)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP ON)")
+endif()
+set(CPACK_STRIP_FILES ON)
+
 # The front end looks for the sample here when no door directory is named.
 install(TARGETS parlour parlour-telnet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/sample/ DESTINATION ${CMAKE_INSTALL_DATADIR}/parlour/sample)
