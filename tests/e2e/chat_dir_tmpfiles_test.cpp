@@ -30,7 +30,9 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-bool Usable(const std::string& tool) { return std::system((tool + " --version >/dev/null 2>&1").c_str()) == 0; }
+bool Usable(const std::string& tool) {
+    return std::system((tool + " --version >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The group's number in the temporary root's /etc/group; -1 when it is not there.
 long GroupId(const std::string& root, const std::string& name) {
@@ -74,8 +76,14 @@ TEST(ChatDirTmpfiles, TheBootEntryMakesADirectoryTheGroupsDoorsEnter) {
     WriteDisplayFiles(doorDir);
     DoorOptions options;
     options.program = "/usr/bin/setpriv";
-    options.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(gid), "--clear-groups",
-                    "--", "/bin/sh", "-c", "umask 007 && exec \"$0\" /L /N1", PARLOUR_BIN};
+    options.args = {"--reuid=" + std::to_string(kNobody),
+                    "--regid=" + std::to_string(gid),
+                    "--clear-groups",
+                    "--",
+                    "/bin/sh",
+                    "-c",
+                    "umask 007 && exec \"$0\" /L /N1",
+                    PARLOUR_BIN};
     options.work_dir = doorDir.Path();
     options.caller = CallerLink::kNone;
     DoorProcess door(std::move(options));
