@@ -45,6 +45,17 @@ long GroupId(const std::string& root, const std::string& name) {
     return -1;
 }
 
+// The README shows the package's entry as it is.
+TEST(ChatDirTmpfiles, TheReadmeShowsTheEntry) {
+    std::stringstream entry(ReadText(std::string(PARLOUR_SOURCE_DIR) + "/packaging/tmpfiles.conf"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(entry, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string readme = ReadText(std::string(PARLOUR_SOURCE_DIR) + "/README.md");
+    EXPECT_NE(readme.find("\n    " + lines[0] + "\n"), std::string::npos) << lines[0];
+}
+
 TEST(ChatDirTmpfiles, TheBootEntryMakesADirectoryTheGroupsDoorsEnter) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a directory for another group needs root";
     if (!Usable("systemd-tmpfiles") || !Usable("systemd-sysusers"))
