@@ -3,7 +3,11 @@
 # Debian wants: stripped, hardened programs, compressed manual pages, the
 # copyright and changelog, the boot entries of the chat directory and its
 # group, the batch file executable.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P package_check.cmake
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DHARDENED=ON -P package_check.cmake
+if(NOT HARDENED)
+  message(STATUS "packages are made from hardened builds; this one (sanitizers, debug) is not")
+  return()
+endif()
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
   message(STATUS "lintian is not installed")
