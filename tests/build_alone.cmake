@@ -1,16 +1,18 @@
 # A build on a machine without the test libraries: GoogleTest and libvterm
-# are hidden (pkg-config sees libtelnet alone), so a plain configure turns the
-# tests off, says so, and builds the three programs; asking for the tests
-# there fails at configure time.
+# are hidden (pkg-config sees the programs' own libraries alone), so a plain
+# configure turns the tests off, says so, and builds the three programs;
+# asking for the tests there fails at configure time.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P build_alone.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
-execute_process(COMMAND pkg-config --variable=pcfiledir libtelnet OUTPUT_VARIABLE pcdir
-                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "pkg-config does not know libtelnet")
-endif()
-file(COPY ${pcdir}/libtelnet.pc DESTINATION ${WORK_DIR}/pkgconfig)
+foreach(module libtelnet tinfo)
+  execute_process(COMMAND pkg-config --variable=pcfiledir ${module} OUTPUT_VARIABLE pcdir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pkg-config does not know ${module}")
+  endif()
+  file(COPY ${pcdir}/${module}.pc DESTINATION ${WORK_DIR}/pkgconfig)
+endforeach()
 set(ENV{PKG_CONFIG_LIBDIR} ${WORK_DIR}/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(hidden -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GMock=ON)
