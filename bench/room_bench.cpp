@@ -291,7 +291,8 @@ int Run(const Plan& plan) {
             } else
                 roomsEntered = false;
             room.Callers().clear();
-            std::system(("umount " + mount.Path() + " 2>/dev/null").c_str());
+            if (std::system(("umount " + mount.Path() + " 2>/dev/null").c_str()) != 0)
+                Progress("the FUSE mount stays mounted");
         }
     }
 

@@ -9,6 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::KeyDecoder decoder;
+    // An odd first byte gives the decoder a terminal's own sequences as
+    // well, as terminfo names them, one outside the CSI and SS3 forms.
+    if (size > 0 && (data[0] & 1) != 0)
+        decoder.terminal = {{"\x1b[224z", 59}, {"\x1bq", 60}, {"\x1b[[A", 59}, {"\x1bOA", 72}};
     std::string out;
     int64_t now = 0;
     // Each input byte is a key byte; a byte 0xFF that is followed by

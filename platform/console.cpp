@@ -18,6 +18,7 @@
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
 #include "platform/screen_render.h"
+#include "platform/terminfo_keys.h"
 
 namespace platform {
 
@@ -46,6 +47,13 @@ struct Console {
     int64_t lastFlushMs = 0;
     void (*failureHandler)() = nullptr;
 };
+
+// The keys of the terminal named by TERM, read once: TERM does not change
+// while the program runs.
+const std::vector<TerminalKey>& TerminalKeys() {
+    static const std::vector<TerminalKey> keys = TerminfoKeys(std::getenv("TERM"));
+    return keys;
+}
 
 Console& State() {
     static Console console;
@@ -158,6 +166,7 @@ void ConsoleOpen(bool callerOnStdio) {
         }
     }
     if (c.kind == ConsoleKind::None) return;
+    c.decoder.terminal = TerminalKeys();
     c.open = true;
     c.outIsTerminal = ::isatty(c.outFd) != 0;
     MakeRaw(c);

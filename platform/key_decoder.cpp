@@ -141,6 +141,26 @@ bool NormalMouseByte(KeyDecoder& d, uint8_t byte, int64_t nowMs) {
     return true;
 }
 
+// The terminal's own sequences: one completed is its key; a beginning of
+// one is collected. False when the byte continues none of them.
+bool TerminalKeyByte(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out) {
+    if (d.terminal.empty()) return false;
+    std::string next = d.pending + static_cast<char>(byte);
+    bool begun = false;
+    for (const TerminalKey& k : d.terminal) {
+        if (k.bytes == next) {
+            d.pending.clear();
+            Extended(out, k.scan);
+            return true;
+        }
+        if (k.bytes.size() > next.size() && k.bytes.compare(0, next.size(), next) == 0) begun = true;
+    }
+    if (!begun) return false;
+    d.pending = std::move(next);
+    d.pendingSinceMs = nowMs;
+    return true;
+}
+
 }  // namespace
 
 std::span<const KeySequence> KeySequences() { return kKeySequences; }
@@ -158,6 +178,7 @@ void KeyDecoderFeed(KeyDecoder& d, uint8_t byte, int64_t nowMs, std::string& out
         d.pendingSinceMs = nowMs;
         return;
     }
+    if (TerminalKeyByte(d, byte, nowMs, out)) return;
     if (p.size() == 1) {
         if (byte == '[' || byte == 'O') {
             d.pending += static_cast<char>(byte);

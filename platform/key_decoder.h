@@ -16,6 +16,10 @@
 // form ESC [ < b ; x ; y M (press) or m (release), and the normal form
 // ESC [ M followed by three bytes. With it off they are unknown sequences,
 // as before.
+//
+// The terminal's own sequences (`terminal`, from terminfo) come first: a
+// sequence that is one of them is that key, also when the built-in table
+// knows it otherwise or it does not follow the CSI and SS3 forms.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +44,21 @@ struct KeySequence {
 // Every dialect's sequences the decoder knows, in one table.
 std::span<const KeySequence> KeySequences();
 
+// A sequence the terminal in use sends, from its terminfo entry; these are
+// looked up before the built-in table.
+struct TerminalKey {
+    std::string bytes;
+    uint8_t scan;
+};
+
 struct KeyDecoder {
     std::string pending;             // bytes of an escape sequence not yet complete
     int64_t pendingSinceMs = 0;      // when the last byte of pending arrived
     bool mouseReports = false;       // decode mouse reports (see above)
     std::vector<MouseReport> mouse;  // decoded reports not yet taken
+
+    // The terminal's own sequences; empty: the built-in table alone.
+    std::vector<TerminalKey> terminal;
 };
 
 // Feeds one byte received at `nowMs`; appends decoded key bytes to out.

@@ -1,5 +1,7 @@
 // parlour: the chat door. The BBS starts it once per caller.
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "door/io/door_start.h"
@@ -27,6 +29,11 @@ void OnUncaughtError() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The package's version, for the sysop; the BBS never starts the door so.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("parlour %s\n", PARLOUR_VERSION);
+        return 0;
+    }
     door::ResetRoomRun();
     door::SetProgramArguments(argc, argv);
     platform::SignalsInstall();

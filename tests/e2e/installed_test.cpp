@@ -36,9 +36,11 @@ TEST(Installed, TheInstalledFrontEndRunsTheDoorFromTheInstalledSample) {
     ::mkdir("/dev/shm/parlour", 0777);
     for (const std::string& prefix : prefixes) {
         SCOPED_TRACE(prefix);
-        for (const char* file : {"bin/parlour", "bin/parlour-telnet", "share/parlour/sample/PARLOUR.CTL",
-                                 "share/parlour/sample/PAGE.ANS", "share/man/man1/parlour.1", "bin/doorcfg",
-                                 "share/man/man1/doorcfg.1"})
+        for (const char* file :
+             {"bin/parlour", "bin/parlour-telnet", "share/parlour/sample/PARLOUR.CTL",
+              "share/parlour/sample/PAGE.ANS", "share/man/man1/parlour.1.gz", "bin/doorcfg",
+              "share/man/man1/doorcfg.1.gz", "share/man/man1/parlour-telnet.1.gz",
+              "share/doc/parlour/copyright", "lib/tmpfiles.d/parlour.conf"})
             EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
         TempDir drops = MakeDoorDir();
         DoorOptions options;

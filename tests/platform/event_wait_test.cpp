@@ -106,7 +106,7 @@ TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
     EXPECT_LT(platform::MonotonicMs() - start, 30000);
     EXPECT_TRUE(platform::EventTakeChange(platform::kAnyChange));
     platform::EventWatchDirectory("");
-    std::system((std::string("umount ") + mount + " 2>/dev/null").c_str());
+    EXPECT_EQ(std::system((std::string("umount ") + mount + " 2>/dev/null").c_str()), 0);
     std::filesystem::remove_all(under);
     std::filesystem::remove_all(mount);
 }

@@ -14,7 +14,8 @@ void FuseMountRoom::SetUp() {
 
 void FuseMountRoom::TearDown() {
     nodes_.clear();
-    if (mounted_) std::system(("umount " + mount_.Path() + " 2>/dev/null").c_str());
+    // A mount that will not go is left to the temporary directory's removal.
+    if (mounted_ && std::system(("umount " + mount_.Path() + " 2>/dev/null").c_str()) != 0) mounted_ = false;
 }
 
 }  // namespace support
