@@ -50,6 +50,7 @@ bool SetStatus(const KeyValue& v) {
 }
 bool SetFossil(const KeyValue&) { return Door.UseFossil = true, true; }
 bool SetXfossil(const KeyValue&) { return Door.UseFossil = Door.FossilPreset = true, true; }
+bool SetUtf8(const KeyValue&) { return Door.Utf8Caller = true, true; }
 bool SetLockBaud(const KeyValue& v) { return Door.LockedBaud = static_cast<uint32_t>(v.number), true; }
 bool SetStatFore(const KeyValue& v) { return Door.StatusFore = static_cast<uint8_t>(v.number), true; }
 bool SetStatBack(const KeyValue& v) { return Door.StatusBack = static_cast<uint8_t>(v.number), true; }
@@ -68,6 +69,7 @@ std::string ShowBbsType() { return Num(Door.BbsType); }
 std::string ShowStatus() { return Flag(Door.StatusOn); }
 std::string ShowFossil() { return Flag(Door.UseFossil); }
 std::string ShowXfossil() { return Flag(Door.UseFossil) + " " + Flag(Door.FossilPreset); }
+std::string ShowUtf8() { return Flag(Door.Utf8Caller); }
 std::string ShowLockBaud() { return Num(Door.LockedBaud); }
 std::string ShowStatFore() { return Num(Door.StatusFore); }
 std::string ShowStatBack() { return Num(Door.StatusBack); }
@@ -87,6 +89,7 @@ constexpr std::array kFirstPass{
     FirstPassKeyword{"STATUS",     K::Word,   "StatusOn",                SetStatus,     ShowStatus,     "true"},
     FirstPassKeyword{"FOSSIL",     K::None,   "UseFossil",               SetFossil,     ShowFossil,     "false"},
     FirstPassKeyword{"XFOSSIL",    K::None,   "UseFossil FossilPreset",  SetXfossil,    ShowXfossil,    "false false"},
+    FirstPassKeyword{"UTF8",       K::None,   "Utf8Caller",              SetUtf8,       ShowUtf8,       "false"},
     FirstPassKeyword{"LOCKBAUD",   K::Number, "LockedBaud",              SetLockBaud,   ShowLockBaud,   "0"},
     FirstPassKeyword{"PORT1",      K::Port,   "PortBase[1] PortIrq[1]",  SetPort<0>,    ShowPort<0>,    "3F8h 4"},
     FirstPassKeyword{"PORT2",      K::Port,   "PortBase[2] PortIrq[2]",  SetPort<1>,    ShowPort<1>,    "2F8h 3"},

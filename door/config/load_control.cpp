@@ -40,6 +40,7 @@ constexpr std::array kOptions{
     CommandOption{'V', [](std::string_view) { Door.LocalScreenOff = true; }},
     CommandOption{'R', [](std::string_view) { Door.LocalRip = true; }},
     CommandOption{'W', [](std::string_view) { Door.NetworkSlicing = true; }},
+    CommandOption{'U', [](std::string_view) { Door.Utf8Caller = true; }},
 };
 
 // The fields the loader owns, back to the start values of DoorState;
@@ -57,6 +58,7 @@ void SetStartValues() {
     Door.NetworkSlicing = start.NetworkSlicing;
     Door.GraphicsOneIsAnsi = start.GraphicsOneIsAnsi;
     Door.UseFossil = start.UseFossil;
+    Door.Utf8Caller = start.Utf8Caller;
     Door.LockedBaud = start.LockedBaud;
     Door.DropDir = start.DropDir;
     Door.PortBase = start.PortBase;

@@ -65,6 +65,7 @@ struct DoorState {
     bool LocalRip = false;
     bool NetworkSlicing = false;
     bool FossilPreset = false;
+    bool Utf8Caller = false;  // the caller's terminal is UTF-8 (not for RIPscrip callers)
     uint8_t CommType = 0;     // DOOR32.SYS: 0 local, 1 serial, 2 telnet
     int32_t CommHandle = -1;  // the descriptor DOOR32.SYS hands over, or -1
     uint8_t Multitasker = 0;

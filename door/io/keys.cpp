@@ -155,11 +155,23 @@ uint8_t WaitKey() {
     }
 }
 
-uint8_t WaitPrintableKey() {
-    uint8_t key = WaitKey();
+namespace {
+
+uint8_t Printable(uint8_t key) {
     if (key == 0 || key == 8 || key == 9 || key == 13 || key == 27) return key;
     if (key < 32 || key >= 128) return '.';
     return key;
+}
+
+}  // namespace
+
+uint8_t WaitPrintableKey() { return Printable(WaitKey()); }
+
+bool IsCp437Letter(uint8_t byte) { return (byte >= 128 && byte <= 175) || (byte >= 224 && byte <= 254); }
+
+uint8_t WaitTextKey() {
+    uint8_t key = WaitKey();
+    return IsCp437Letter(key) ? key : Printable(key);
 }
 
 bool KeyWaiting() { return !input.kept.empty() || NewKeyWaiting(); }

@@ -18,6 +18,12 @@ uint8_t ReadLocalKey();
 uint8_t WaitKey();
 // WaitKey with control and high bytes other than 8, 9, 13, 27 shown as ".".
 uint8_t WaitPrintableKey();
+// The letters and signs of code page 437 above ASCII (128-175, 224-254):
+// accented letters, currency, Greek, fractions. Shades, blocks and box
+// drawing (176-223, the action marker 219 among them) are not, nor is 255.
+bool IsCp437Letter(uint8_t byte);
+// WaitPrintableKey that keeps those letters and signs as typed.
+uint8_t WaitTextKey();
 // True when a key can be read without waiting.
 bool KeyWaiting();
 // The pause check of a display file inside the room: keys that arrived

@@ -1,5 +1,6 @@
 #include "door/io/serial.h"
 
+#include "door/io/utf8_caller.h"
 #include "platform/signals.h"
 
 namespace door {
@@ -26,7 +27,8 @@ SerialDriver& Current() {
 
 SerialDriver& Serial() { return Current(); }
 
-void SetSerialDriver(SerialDriver driver) { Current() = WithSendBytes(std::move(driver)); }
+// Whatever the driver, a UTF-8 caller's bytes are translated in front of it.
+void SetSerialDriver(SerialDriver driver) { Current() = Utf8CallerDriver(WithSendBytes(std::move(driver))); }
 
 SerialDriver NullSerialDriver() {
     SerialDriver d;

@@ -57,7 +57,9 @@ WindowCanvas ScreenCanvas(int w) {
 bool HandleLocalKey() {
     // While a queue is full the keys wait where they are.
     if (!QueuesHaveRoom() || !KeyWaiting()) return false;
-    uint8_t key = WaitPrintableKey();
+    // Accented letters are chat text like any other; drawing characters
+    // are not (219 would start an action record on the other screens).
+    uint8_t key = WaitTextKey();
     if (key == 27 || key == 0) {
         while (KeyWaiting()) WaitPrintableKey();
         return true;

@@ -1,5 +1,6 @@
 #include "door/room/mailbox.h"
 
+#include "door/io/keys.h"
 #include "door/room/line_entry.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
@@ -13,7 +14,9 @@ namespace door {
 
 namespace {
 
-bool Travels(uint8_t c) { return c == 8 || c == 13 || (c >= 32 && c <= 127) || c == 219 || c == 255; }
+bool Travels(uint8_t c) {
+    return c == 8 || c == 13 || (c >= 32 && c <= 127) || IsCp437Letter(c) || c == 219 || c == 255;
+}
 
 // Between the attempts of a mailbox operation the local keyboard is served,
 // so typing stays live while another node holds the file.

@@ -31,9 +31,9 @@ std::string Suffix() { return Loader.ConfigSuffix; }
 std::string All() {
     return Node() + "|" + Drop() + "|" + Baud() + "|" + Port() + "|" + Suffix() + "|" +
            Flag(Loader.ForceLocal) + Flag(Door.LocalScreenOff) + Flag(Door.LocalRip) +
-           Flag(Door.NetworkSlicing);
+           Flag(Door.NetworkSlicing) + Flag(Door.Utf8Caller);
 }
-const std::string kUntouched = "1||0|0||falsefalsefalsefalse";
+const std::string kUntouched = "1||0|0||falsefalsefalsefalsefalse";
 
 class CommandLine : public ConfigTest, public ::testing::WithParamInterface<OptionCase> {};
 
@@ -69,10 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"ScreenOffWithValue", {"/vX"}, [] { return Flag(Door.LocalScreenOff); }, "true"},
         OptionCase{"LocalRip", {"/r"}, [] { return Flag(Door.LocalRip); }, "true"},
         OptionCase{"NetworkSlicing", {"/W"}, [] { return Flag(Door.NetworkSlicing); }, "true"},
+        OptionCase{"Utf8Caller", {"/U"}, [] { return Flag(Door.Utf8Caller); }, "true"},
+        OptionCase{"Utf8CallerLowerCase", {"/u"}, [] { return Flag(Door.Utf8Caller); }, "true"},
         OptionCase{"Together",
-                   {"/N4", "node", "/P\\DROP", "-V", "/b2400", "/C1", "/m9", "/L", "/R", "/w"},
+                   {"/N4", "node", "/P\\DROP", "-V", "/b2400", "/C1", "/m9", "/L", "/R", "/w", "/u"},
                    All,
-                   "4|\\DROP\\|2400|1|9|truefalsetruetrue"}),
+                   "4|\\DROP\\|2400|1|9|truefalsetruetruetrue"}),
     [](const auto& tc) { return tc.param.name; });
 
 TEST_F(ConfigTest, NoArgumentsReadsTheControlFile) {
@@ -86,11 +88,12 @@ TEST_F(ConfigTest, NoArgumentsReadsTheControlFile) {
 
 TEST_F(ConfigTest, LoadControlFileAppliesTheProgramArguments) {
     WriteFile("PARLOUR.CTL", "");
-    SetArgs({"/n3", "/pC:\\DROP", "/V"});
+    SetArgs({"/n3", "/pC:\\DROP", "/V", "/u"});
     door::LoadControlFile("PARLOUR.CTL");
     EXPECT_EQ(Door.NodeNumber, 3);
     EXPECT_EQ(Door.DropDir, "C:\\DROP\\");
     EXPECT_TRUE(Door.LocalScreenOff);
+    EXPECT_TRUE(Door.Utf8Caller);
 }
 
 TEST_F(ConfigTest, SuffixPicksTheFirstPassFileOnly) {

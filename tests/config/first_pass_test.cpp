@@ -50,6 +50,7 @@ TEST_F(ConfigTest, EmptyFileLeavesEveryFieldAtItsAbsentValue) {
     door::Door.LockedBaud = 5;
     door::Door.DropDir = "X\\";
     door::Door.LocalScreenOff = door::Door.NetworkSlicing = true;
+    door::Door.Utf8Caller = true;
     door::LoadControlFile("PARLOUR.CTL");
     ExpectAllAbsent("an empty file");
     EXPECT_EQ(door::Door.DropDir, "");
@@ -111,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"BBSTYPE 2am", "BBSTYPE", "13"}, LineCase{"Status OFF", "STATUS", "false"},
         LineCase{"status on", "STATUS", "true"}, LineCase{"Fossil", "FOSSIL", "true"},
         LineCase{"Fossil", "XFOSSIL", "true false"}, LineCase{"Xfossil", "XFOSSIL", "true true"},
+        LineCase{"UTF8", "UTF8", "true"}, LineCase{"  utf8  ", "UTF8", "true"},
+        LineCase{"Utf8 with words after it", "UTF8", "true"}, LineCase{"UTF-8", "UTF8", "false"},
         LineCase{"LOCKBAUD 19200", "LOCKBAUD", "19200"}, LineCase{"LOCKBAUD ", "LOCKBAUD", "0"},
         LineCase{"LOCKBAUD 19k2", "LOCKBAUD", "0"}, LineCase{"LOCKBAUD $1C200", "LOCKBAUD", "115200"},
         // Word 2 is cut to 80 characters before it is read: 79 zeros and a 1.

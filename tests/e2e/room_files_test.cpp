@@ -42,7 +42,12 @@ std::string ManyLines(const std::string& first, int count, const char* format) {
     return text;
 }
 
-bool Travels(int byte) { return byte == 8 || byte == 13 || (byte >= 32 && byte <= 127) || byte == 219; }
+// The letters and signs of code page 437 (128-175, 224-254) travel as
+// typed text; shades, blocks and box drawing do not, but for the action marker.
+bool Travels(int byte) {
+    return byte == 8 || byte == 13 || (byte >= 32 && byte <= 127) || (byte >= 128 && byte <= 175) ||
+           (byte >= 224 && byte <= 254) || byte == 219;
+}
 
 // The rows of the window labelled "[" + label, between the frame bars,
 // trailing blanks removed.

@@ -117,6 +117,7 @@ DoorProcess::DoorProcess(DoorOptions options)
       console_pty_(options_.cols, options_.rows),
       caller_term_(options_.cols, options_.rows),
       console_term_(options_.cols, options_.rows) {
+    caller_term_.screen.SetUtf8Stream(options_.utf8_terminal);
     Start();
 }
 
@@ -393,11 +394,11 @@ bool DoorProcess::ReadSide(Side side) {
                 TakeCallerBytes(chunk);
             } else if (options_.caller == CallerLink::kSocketHandle) {
                 term.bytes += chunk;
-                term.screen.FeedCp437(telnet_.Feed(chunk));
+                term.screen.FeedStream(telnet_.Feed(chunk));
                 if (options_.telnet_answers) telnet_answers_ += telnet_.TakeAnswers();
             } else {
                 term.bytes += chunk;
-                term.screen.FeedCp437(chunk);
+                term.screen.FeedStream(chunk);
             }
             size_t at = rip_scan_from_;
             while ((at = term.bytes.find(kRipQuery, at)) != std::string::npos) {
@@ -635,7 +636,7 @@ void DoorProcess::FeedScreen(std::string_view chunk) {
         line_start_ = c == '\r' || c == '\n';
         if (text_window_) text += c;
     }
-    caller_term_.screen.FeedCp437(text);
+    caller_term_.screen.FeedStream(text);
 }
 
 // The text window commands of a command line: (0,0)-(0,0) switches text

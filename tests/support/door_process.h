@@ -83,6 +83,8 @@ struct DoorOptions {
     std::string rip_answer = "ANSI-TERM-OK!!";
     int rip_answers = -1;  // how many queries get the answer; -1: all
     RipTerminalOptions rip;
+    // The caller's terminal reads UTF-8 (the door's UTF8 or /U), not code page 437.
+    bool utf8_terminal = false;
     int cols = 80;
     int rows = 25;
     // How long a program still running at destruction gets after SIGTERM.

@@ -97,6 +97,13 @@ void VtermScreen::FeedCp437(std::string_view bytes) {
     Feed(utf8);
 }
 
+void VtermScreen::FeedStream(std::string_view bytes) {
+    if (utf8Stream_)
+        Feed(bytes);
+    else
+        FeedCp437(bytes);
+}
+
 ScreenCell VtermScreen::Cell(int col, int row) const {
     ScreenCell out;
     if (col < 1 || col > cols_ || row < 1 || row > rows_) {

@@ -53,6 +53,10 @@ public:
     void Feed(std::string_view bytes);
     // Bytes in code page 437: 128-255 become their glyphs, the rest is fed as is.
     void FeedCp437(std::string_view bytes);
+    // A caller's stream as the terminal reads it: code page 437 (FeedCp437)
+    // unless the terminal is set to UTF-8, when the bytes go in as they are.
+    void SetUtf8Stream(bool utf8) { utf8Stream_ = utf8; }
+    void FeedStream(std::string_view bytes);
 
     ScreenCell Cell(int col, int row) const;
     // The whole row as UTF-8, one character per cell, trailing blanks kept.
@@ -77,6 +81,7 @@ private:
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     std::string replies_;
+    bool utf8Stream_ = false;
 };
 
 }  // namespace support
