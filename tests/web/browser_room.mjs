@@ -65,7 +65,7 @@ after(async () => {
 
 async function openTab(name) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 760, height: 520 });
+  await page.setViewport({ width: 850, height: 550 });
   await page.goto(address);
   await page.type("#name", name);
   await page.click("button[type=submit]");
@@ -131,7 +131,7 @@ test("two tabs chat in the room, one leaves, a fifth caller is told the room is 
     const a = await ann.screenshot({ encoding: "base64" });
     const b = await bob.screenshot({ encoding: "base64" });
     const both = await browser.newPage();
-    await both.setViewport({ width: 1540, height: 540 });
+    await both.setViewport({ width: 1730, height: 570 });
     await both.setContent(`<body style="margin:0;background:#222;display:flex;gap:20px;padding:10px">
       <img src="data:image/png;base64,${a}"><img src="data:image/png;base64,${b}"></body>`);
     await both.screenshot({ path: process.env.PICTURE });
