@@ -41,7 +41,10 @@ async function waitFor(what, check, ms = 60000) {
 const server = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "inherit"], detached: true });
 let serverOutput = "";
 server.stdout.on("data", (d) => { serverOutput += d; process.stderr.write(d); });
+let serverEnded = null;
+server.once("exit", (code) => { serverEnded = code; });
 const address = await waitFor("the server's address", () => {
+  if (serverEnded !== null) throw new Error(`the start command ended with exit code ${serverEnded}`);
   const m = serverOutput.match(/Listening on (http:\/\/[^/\s]+\/)/);
   return m && m[1];
 }, 600000);

@@ -40,7 +40,12 @@ async function waitFor(what, check, ms = 60000) {
 before(async () => {
   server = spawn(program, [...options, "-d", doorDir], { stdio: ["ignore", "pipe", "inherit"] });
   server.stdout.on("data", (d) => { output += d; process.stderr.write(d); });
-  port = Number(await waitFor("the server's address", () => output.match(/Listening on http:\/\/[^:]+:(\d+)\//)?.[1]));
+  let ended = null;
+  server.once("exit", (code) => { ended = code; });
+  port = Number(await waitFor("the server's address", () => {
+    if (ended !== null) throw new Error(`the server ended with exit code ${ended} before it listened`);
+    return output.match(/Listening on http:\/\/[^:]+:(\d+)\//)?.[1];
+  }));
 });
 
 after(async () => {
