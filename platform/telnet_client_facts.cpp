@@ -29,13 +29,15 @@ std::string Bounded(const char* text, size_t size) {
 
 std::string Bounded(const char* text) { return text ? Bounded(text, std::char_traits<char>::length(text)) : ""; }
 
+// Each locale variable as a well-known and as a user variable: clients differ.
+// Built by hand: libtelnet's own builder leaves out the SEND byte.
 void AskEnvironment(telnet_t* tracker) {
-    telnet_begin_newenviron(tracker, TELNET_ENVIRON_SEND);
+    std::string request(1, static_cast<char>(TELNET_ENVIRON_SEND));
     for (const char* name : kLocaleVariables) {
-        telnet_newenviron_value(tracker, TELNET_ENVIRON_VAR, name);
-        telnet_newenviron_value(tracker, TELNET_ENVIRON_USERVAR, name);
+        request += static_cast<char>(TELNET_ENVIRON_VAR) + std::string(name);
+        request += static_cast<char>(TELNET_ENVIRON_USERVAR) + std::string(name);
     }
-    telnet_finish_newenviron(tracker);
+    telnet_subnegotiation(tracker, TELNET_TELOPT_NEW_ENVIRON, request.data(), request.size());
 }
 
 void AskCharset(telnet_t* tracker) {

@@ -15,6 +15,7 @@
 
 #include "tests/support/door_dir.h"
 #include "tests/support/door_process.h"
+#include "tests/support/sample_chat_dir.h"
 #include "tests/support/telnet_caller.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::vector<std::string> Prefixes() {
 TEST(Installed, TheInstalledFrontEndRunsTheDoorFromTheInstalledSample) {
     const std::vector<std::string> prefixes = Prefixes();
     if (prefixes.empty()) GTEST_SKIP() << "PARLOUR_INSTALLED_PREFIXES is not set";
-    ::mkdir("/dev/shm/parlour", 0777);
+    SampleChatDir sampleChat;
+    ::mkdir(kSampleChatDir, 0777);
     for (const std::string& prefix : prefixes) {
         SCOPED_TRACE(prefix);
         for (const char* file : {"bin/parlour", "bin/parlour-telnet", "share/parlour/sample/PARLOUR.CTL",
