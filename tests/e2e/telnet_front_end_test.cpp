@@ -40,7 +40,12 @@ protected:
         DoorOptions options;
         options.program = PARLOUR_TELNET_BIN;
         options.caller = CallerLink::kNone;
-        options.args = {"-p", "0", "-d", doorDir_.Path(), "-x", PARLOUR_BIN, "-D", drops_.Path()};
+        options.work_dir = workDir_;
+        // Paths as a person types them, relative to where they are, when the test says so.
+        auto path = [this](const std::string& p) {
+            return workDir_.empty() ? p : fs::relative(p, workDir_).string();
+        };
+        options.args = {"-p", "0", "-d", path(doorDir_.Path()), "-x", path(door_), "-D", path(drops_.Path())};
         options.args.insert(options.args.end(), extraArgs_.begin(), extraArgs_.end());
         frontEnd_ = std::make_unique<DoorProcess>(std::move(options));
         ASSERT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "for telnet callers")) << frontEnd_->Dump();
@@ -85,6 +90,8 @@ protected:
     }
 
     std::vector<std::string> extraArgs_;  // the front end's options beyond the directories
+    std::string door_ = PARLOUR_BIN;      // the door program
+    std::string workDir_;                 // where the front end starts; set: the paths are relative
     TempDir chat_ = MakeChatDir();
     TempDir doorDir_ = MakeDoorDir();
     TempDir drops_ = MakeDoorDir();
@@ -144,6 +151,42 @@ TEST_F(TelnetFrontEnd, AFifthCallerReachesTheDoorAndIsToldTheRoomIsFull) {
     ed.Send(" ");
     EXPECT_TRUE(ed.WaitClosed()) << ed.Dump();
     EXPECT_FALSE(chat_.Exists("ONNOW5.DAT"));
+}
+
+// The front end started elsewhere, with every path relative to there, as the
+// run-telnet script starts it: the door still starts in the door directory.
+class TelnetFrontEndRelativePaths : public TelnetFrontEnd {
+protected:
+    TelnetFrontEndRelativePaths() { workDir_ = fs::path(drops_.Path()).parent_path().string(); }
+};
+
+TEST_F(TelnetFrontEndRelativePaths, TheDoorStartsInTheDoorDirectory) {
+    TelnetCaller& ann = Call("Ann");
+    EXPECT_TRUE(ann.WaitText("[ANN]")) << ann.Dump() << frontEnd_->Dump();
+}
+
+// A door program that cannot be run: the sysop reads why on the console,
+// and the caller is told instead of being cut off.
+class TelnetFrontEndBrokenDoor : public TelnetFrontEnd {
+protected:
+    TelnetFrontEndBrokenDoor() {
+        doorDir_.WriteFile("broken-door", "#!/nonexistent/interpreter\n");
+        fs::permissions(doorDir_.PathOf("broken-door"), fs::perms::owner_all);
+        door_ = doorDir_.PathOf("broken-door");
+    }
+};
+
+TEST_F(TelnetFrontEndBrokenDoor, TheSysopAndTheCallerAreToldTheDoorCannotStart) {
+    TelnetCaller caller(port_);
+    ASSERT_TRUE(caller.WaitText("What is your name?")) << caller.Dump();
+    caller.Send("Ann\r\n");
+    EXPECT_TRUE(caller.WaitText("the door cannot be started right now")) << caller.Dump();
+    EXPECT_TRUE(caller.WaitClosed()) << caller.Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "node 1: cannot start the door " + door_ + ": "))
+        << frontEnd_->Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "node 1: the door could not be started (exit code 127)"))
+        << frontEnd_->Dump();
+    EXPECT_FALSE(fs::exists(drops_.PathOf("node1")));
 }
 
 // Few slots and a short logon, so that a lock-out shows within seconds.
