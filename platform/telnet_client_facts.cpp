@@ -10,7 +10,8 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kCharset = 42;  // RFC 2066
-constexpr unsigned char kCharsetRequest = 1, kCharsetAccepted = 2, kCharsetRejected = 3;
+constexpr char kCharsetRequest = 1;
+constexpr unsigned char kCharsetAccepted = 2, kCharsetRejected = 3;
 constexpr size_t kMostTypes = 4;      // a cycling client gives its name, its terminal, its MTTS bits
 constexpr size_t kMostVariables = 8;  // more than are asked for
 constexpr size_t kLongestText = 64;   // every answer is the client's own text: bounded
@@ -41,8 +42,8 @@ void AskEnvironment(telnet_t* tracker) {
 }
 
 void AskCharset(telnet_t* tracker) {
-    static const char kRequest[] = "\x01;UTF-8;IBM437";
-    telnet_subnegotiation(tracker, kCharset, kRequest, sizeof kRequest - 1);
+    const std::string request = kCharsetRequest + std::string(";UTF-8;IBM437");
+    telnet_subnegotiation(tracker, kCharset, request.data(), request.size());
 }
 
 void NoteCharsetAnswer(const telnet_event_t& ev, TelnetClientFacts& facts) {
