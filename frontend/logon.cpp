@@ -9,12 +9,11 @@ namespace frontend {
 namespace {
 
 constexpr size_t kNameMax = 30;
-constexpr int64_t kAnswersMs = 1500;  // a client answers at once; one that agreed and then says nothing is not waited for long
+constexpr int64_t kAnswersMs =
+    1500;  // a client answers at once; one that agreed and then says nothing is not waited for long
 constexpr int kDrainMs = 2000;
 
-void Send(platform::TelnetSocket& link, std::string_view text) {
-    platform::TelnetWriteBytes(link, text);
-}
+void Send(platform::TelnetSocket& link, std::string_view text) { platform::TelnetWriteBytes(link, text); }
 
 // Reads what arrives until the client has answered what it agreed to tell.
 void WaitForAnswers(platform::TelnetSocket& link) {

@@ -176,9 +176,10 @@ struct FrontEnd {
         launch.failed = [node, program, doorDir](const char* step, int error) {
             const bool noDir = std::strcmp(step, "chdir") == 0;
             std::fprintf(stderr, "parlour-telnet: node %d: cannot %s %s: %s\n", node,
-                         noDir ? "enter the door directory" : "start the door", noDir ? doorDir.c_str() : program.c_str(),
-                         std::strerror(error));
-            frontend::TellCaller(kHandle, "\r\n\r\nSorry, the door cannot be started right now; the sysop has been told.\r\n");
+                         noDir ? "enter the door directory" : "start the door",
+                         noDir ? doorDir.c_str() : program.c_str(), std::strerror(error));
+            frontend::TellCaller(
+                kHandle, "\r\n\r\nSorry, the door cannot be started right now; the sysop has been told.\r\n");
         };
         pid_t pid = platform::StartChild(launch);
         platform::CloseDescriptor(socket);

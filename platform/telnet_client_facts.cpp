@@ -28,7 +28,9 @@ std::string Bounded(const char* text, size_t size) {
     return s;
 }
 
-std::string Bounded(const char* text) { return text ? Bounded(text, std::char_traits<char>::length(text)) : ""; }
+std::string Bounded(const char* text) {
+    return text ? Bounded(text, std::char_traits<char>::length(text)) : "";
+}
 
 // Each locale variable as a well-known and as a user variable: clients differ.
 // Built by hand: libtelnet's own builder leaves out the SEND byte.
@@ -59,8 +61,8 @@ void NoteCharsetAnswer(const telnet_event_t& ev, TelnetClientFacts& facts) {
 void NoteTerminalType(telnet_t* tracker, const telnet_event_t& ev, TelnetClientFacts& facts) {
     if (ev.ttype.cmd != TELNET_TTYPE_IS) return;
     std::string name = Bounded(ev.ttype.name);
-    bool repeated = std::find(facts.terminalTypes.begin(), facts.terminalTypes.end(), name) !=
-                    facts.terminalTypes.end();
+    bool repeated =
+        std::find(facts.terminalTypes.begin(), facts.terminalTypes.end(), name) != facts.terminalTypes.end();
     if (!repeated) facts.terminalTypes.push_back(name);
     if (!repeated && facts.terminalTypes.size() < kMostTypes) {
         telnet_ttype_send(tracker);

@@ -15,7 +15,7 @@ union telnet_event_t;
 namespace platform {
 
 struct TelnetClientFacts {
-    std::vector<std::string> terminalTypes;                       // in the order the client gave them
+    std::vector<std::string> terminalTypes;                        // in the order the client gave them
     std::vector<std::pair<std::string, std::string>> environment;  // variables it gave a value for
     std::string charset;                                           // what it accepted, or ""
     int waiting = 0;  // answers the client agreed to give and has not given yet

@@ -53,7 +53,8 @@ const Case kCases[] = {
     {"another variable naming UTF-8 is not a locale", Env({{"USER", "UTF-8"}}), ClientCharset::kUnknown},
     {"MTTS with the UTF-8 bit", Types({"MUDLET", "ANSI-TRUECOLOR", "MTTS 2317"}), ClientCharset::kUtf8},
     {"MTTS without the UTF-8 bit", Types({"SOMECLIENT", "ANSI", "MTTS 9"}), ClientCharset::kCp437},
-    {"MTTS without the bit over a UTF-8 locale", Env({{"LANG", "C.UTF-8"}}, {"MTTS 1"}), ClientCharset::kCp437},
+    {"MTTS without the bit over a UTF-8 locale", Env({{"LANG", "C.UTF-8"}}, {"MTTS 1"}),
+     ClientCharset::kCp437},
     {"MTTS that is not a number", Types({"MTTS lots"}), ClientCharset::kUnknown},
     {"a terminal type naming UTF-8", Types({"xterm-utf8"}), ClientCharset::kUtf8},
     {"charset accepted UTF-8", Charset("UTF-8"), ClientCharset::kUtf8},
@@ -63,8 +64,7 @@ const Case kCases[] = {
 };
 
 TEST(CallerCharset, WhatTheClientTells) {
-    for (const Case& c : kCases)
-        EXPECT_EQ(frontend::CharsetFromClient(c.facts), c.told) << c.what;
+    for (const Case& c : kCases) EXPECT_EQ(frontend::CharsetFromClient(c.facts), c.told) << c.what;
 }
 
 // The door gets /U when the client says UTF-8, never when it says CP437,
@@ -72,8 +72,10 @@ TEST(CallerCharset, WhatTheClientTells) {
 TEST(CallerCharset, TheClientsWordOverTheSetting) {
     for (const Case& c : kCases) {
         for (bool setting : {false, true}) {
-            const bool expected = c.told == ClientCharset::kUtf8 || (c.told == ClientCharset::kUnknown && setting);
-            EXPECT_EQ(frontend::Utf8ForCaller(c.facts, setting), expected) << c.what << ", setting " << setting;
+            const bool expected =
+                c.told == ClientCharset::kUtf8 || (c.told == ClientCharset::kUnknown && setting);
+            EXPECT_EQ(frontend::Utf8ForCaller(c.facts, setting), expected)
+                << c.what << ", setting " << setting;
         }
     }
 }

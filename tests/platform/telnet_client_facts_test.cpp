@@ -62,8 +62,9 @@ TEST_F(TelnetClientFactsTest, AsksAllThreeAndKeepsEachAnswer) {
     const std::string requests = ClientReads();
     EXPECT_NE(requests.find(kSb + "\x18\x01" + kSe), std::string::npos) << requests;
     // SEND, then each locale variable as VAR and as USERVAR.
-    EXPECT_NE(requests.find(kSb + "\x27\x01\x00LC_ALL\x03LC_ALL\x00LC_CTYPE\x03LC_CTYPE\x00LANG\x03LANG"s + kSe),
-              std::string::npos)
+    EXPECT_NE(
+        requests.find(kSb + "\x27\x01\x00LC_ALL\x03LC_ALL\x00LC_CTYPE\x03LC_CTYPE\x00LANG\x03LANG"s + kSe),
+        std::string::npos)
         << requests;
     EXPECT_NE(requests.find(kSb + "\x2a\x01;UTF-8;IBM437" + kSe), std::string::npos) << requests;
     EXPECT_EQ(platform::TelnetClientReport(link_).waiting, 3);

@@ -60,8 +60,8 @@ bool HaveTmuxAndTelnet() {
     return tmux && telnet;
 }
 
-TmuxClient::TmuxClient(const std::string& command, const std::vector<std::pair<std::string, std::string>>& env,
-                       const std::string& dir) {
+TmuxClient::TmuxClient(const std::string& command,
+                       const std::vector<std::pair<std::string, std::string>>& env, const std::string& dir) {
     server_ = "parlour-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     std::vector<std::string> args = {"new-session", "-d", "-s", "caller", "-x", "80", "-y", "25"};
     if (!dir.empty()) args.insert(args.end(), {"-c", dir});
@@ -81,9 +81,13 @@ std::vector<std::string> TmuxClient::Tmux(std::vector<std::string> args) const {
     return args;
 }
 
-std::string TmuxClient::Run(const std::vector<std::string>& args, bool* ok) const { return RunProgram(args, ok); }
+std::string TmuxClient::Run(const std::vector<std::string>& args, bool* ok) const {
+    return RunProgram(args, ok);
+}
 
-void TmuxClient::Type(std::string_view text) { Run(Tmux({"send-keys", "-t", "caller", "-l", std::string(text)})); }
+void TmuxClient::Type(std::string_view text) {
+    Run(Tmux({"send-keys", "-t", "caller", "-l", std::string(text)}));
+}
 
 void TmuxClient::Enter() { Run(Tmux({"send-keys", "-t", "caller", "Enter"})); }
 
