@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/door_dir.h"
 #include "tests/support/door_process.h"
@@ -47,6 +49,21 @@ void StepInside(TmuxClient& client, const std::string& name) {
     client.Enter();
 }
 
+// Each node writes its window's lines for the others before it draws a new
+// layout, and reads theirs after: once both show each other and neither
+// history file is left, the arrival is over and no key can fall into it.
+bool HistoriesTaken(milliseconds timeout = kWaitDefault) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::error_code ec;
+        const bool left = fs::exists(std::string(kSampleChatDir) + "/DB1.2", ec) ||
+                          fs::exists(std::string(kSampleChatDir) + "/DB2.1", ec);
+        if (!left) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+}
+
 TEST(RunTelnetScript, TwoTelnetClientsChatThroughTheScript) {
     if (!HaveTmuxAndTelnet()) GTEST_SKIP() << "tmux and telnet are needed (scripts/run-tests installs them)";
     SampleChatDir sampleChat;
@@ -72,6 +89,7 @@ TEST(RunTelnetScript, TwoTelnetClientsChatThroughTheScript) {
     StepInside(bob, "Bob");
     ASSERT_TRUE(bob.WaitText("ANN on node 1")) << bob.Dump();
     ASSERT_TRUE(ann.WaitText("BOB on node 2")) << ann.Dump();
+    ASSERT_TRUE(HistoriesTaken()) << ann.Dump() << bob.Dump();
 
     // Each sees the other's typing.
     ann.Type("hello bob");
