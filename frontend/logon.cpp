@@ -9,29 +9,44 @@ namespace frontend {
 namespace {
 
 constexpr size_t kNameMax = 30;
-constexpr int64_t kIdleMs = 120000;
+constexpr int64_t kAnswersMs =
+    1500;  // a client answers at once; one that agreed and then says nothing is not waited for long
+constexpr int kDrainMs = 2000;
 
-void Send(platform::TelnetSocket& link, std::string_view text) {
-    for (char c : text) platform::TelnetWriteByte(link, static_cast<uint8_t>(c));
+void Send(platform::TelnetSocket& link, std::string_view text) { platform::TelnetWriteBytes(link, text); }
+
+// Reads what arrives until the client has answered what it agreed to tell.
+void WaitForAnswers(platform::TelnetSocket& link) {
+    const int64_t until = platform::MonotonicMs() + kAnswersMs;
+    while (platform::TelnetClientReport(link).waiting > 0 && platform::MonotonicMs() < until) {
+        if (!platform::TelnetCarrier(link)) return;
+        while (platform::TelnetByteWaiting(link)) platform::TelnetReadByte(link);
+        platform::EventWait(50);
+    }
 }
 
 }  // namespace
 
-bool AskName(int socket, int node, std::string& name) {
+LogonEnd AskName(int socket, int node, int64_t limitMs, Logon& logon) {
     platform::TelnetSocket link;
-    if (!platform::TelnetAttach(link, socket)) return false;
+    if (!platform::TelnetAttach(link, socket)) return LogonEnd::kHungUp;
+    platform::TelnetAskClient(link);
     Send(link, "\r\nparlour telnet front end, node " + std::to_string(node) + "\r\n\r\nWhat is your name? ");
     platform::EventSetCallerFd(socket);
+    std::string& name = logon.name;
     name.clear();
-    int64_t idleUntil = platform::MonotonicMs() + kIdleMs;
+    const int64_t until = platform::MonotonicMs() + limitMs;
     for (;;) {
-        if (!platform::TelnetCarrier(link)) return false;
+        if (!platform::TelnetCarrier(link)) return LogonEnd::kHungUp;
+        if (platform::MonotonicMs() > until) {
+            Send(link, "\r\n\r\nNo name in time: goodbye.\r\n");
+            platform::TelnetDrain(link, kDrainMs);
+            return LogonEnd::kTimeUp;
+        }
         if (!platform::TelnetByteWaiting(link)) {
-            if (platform::MonotonicMs() > idleUntil) return false;
             platform::EventWait(500);
             continue;
         }
-        idleUntil = platform::MonotonicMs() + kIdleMs;
         uint8_t c = platform::TelnetReadByte(link);
         if (c == '\r' || c == '\n') break;
         if ((c == 8 || c == 127) && !name.empty()) {
@@ -45,9 +60,18 @@ bool AskName(int socket, int node, std::string& name) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) name = "Guest";
     Send(link, "\r\n");
-    platform::TelnetDrain(link, 2000);
+    WaitForAnswers(link);
+    logon.client = platform::TelnetClientReport(link);
+    platform::TelnetDrain(link, kDrainMs);
     platform::EventSetCallerFd(-1);
-    return true;
+    return LogonEnd::kDone;
+}
+
+void TellCaller(int socket, std::string_view text) {
+    platform::TelnetSocket link;
+    if (!platform::TelnetAttach(link, socket)) return;
+    Send(link, text);
+    platform::TelnetDrain(link, kDrainMs);
 }
 
 std::string Door32Text(int handle, int node, const std::string& name) {

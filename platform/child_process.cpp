@@ -13,10 +13,6 @@
 namespace platform {
 
 pid_t StartChild(const ChildLaunch& launch) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(launch.program.c_str()));
-    for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid != 0) return pid;
 
@@ -35,10 +31,19 @@ pid_t StartChild(const ChildLaunch& launch) {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGPIPE, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
-    if (!launch.workDir.empty() && ::chdir(launch.workDir.c_str()) != 0) ::_exit(126);
-    if (launch.prepare && !launch.prepare()) ::_exit(0);
+    if (!launch.workDir.empty() && ::chdir(launch.workDir.c_str()) != 0) {
+        if (launch.failed) launch.failed("chdir", errno);
+        ::_exit(126);
+    }
+    std::vector<std::string> args = launch.args;
+    if (launch.prepare && !launch.prepare(args)) ::_exit(0);
     if (launch.handOver >= 0) ::fcntl(launch.handOverAs, F_SETFD, 0);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(launch.program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     ::execv(launch.program.c_str(), argv.data());
+    if (launch.failed) launch.failed("exec", errno);
     ::_exit(127);
 }
 

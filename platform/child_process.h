@@ -17,8 +17,13 @@ struct ChildLaunch {
     int handOver = -1;              // a descriptor the program inherits ...
     int handOverAs = 3;             // ... at this number
     // Runs in the new process before the program starts (with the handed
-    // descriptor already in place); false ends it there with exit code 0.
-    std::function<bool()> prepare;
+    // descriptor already in place), and may add arguments; false ends it
+    // there with exit code 0.
+    std::function<bool(std::vector<std::string>& args)> prepare;
+    // Runs in the new process when it cannot enter workDir ("chdir") or
+    // start the program ("exec"), with the error number; it then ends with
+    // exit code 126 or 127.
+    std::function<void(const char* step, int error)> failed;
 };
 
 // Starts the program with standard input and output on /dev/null and the

@@ -50,6 +50,24 @@ std::string PeerName(int fd) {
     return std::string(text) + ":" + std::to_string(ntohs(addr.sin_port));
 }
 
+void SendFarewell(int fd, std::string_view text) {
+    ssize_t n;
+    do {
+        n = ::send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    ::shutdown(fd, SHUT_WR);
+}
+
+bool DiscardUntilClosed(int fd) {
+    char buf[512];
+    for (int i = 0; i < 64; ++i) {  // a peer that keeps sending gets no more of this turn
+        ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    return false;
+}
+
 void CloseDescriptor(int fd) {
     if (fd >= 0) ::close(fd);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -16,6 +17,14 @@ int AcceptConnection(int listenFd, int timeoutMs);
 
 // "address:port" of the other end of a connected socket.
 std::string PeerName(int fd);
+
+// Sends text without waiting (what does not fit is dropped) and ends the
+// sending side: for a connection that is refused.
+void SendFarewell(int fd, std::string_view text);
+// Reads and drops whatever the peer sent; true once it has closed its side
+// (or the socket failed). Closing a socket with unread input resets the
+// connection, which can cost the peer a farewell it has not read yet.
+bool DiscardUntilClosed(int fd);
 
 void CloseDescriptor(int fd);
 

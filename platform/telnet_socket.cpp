@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/telnet_client_facts.h"
 
 namespace platform {
 
@@ -43,6 +44,8 @@ struct TelnetState {
     std::string* tx = nullptr;  // where the callback puts bytes to send
     bool binaryOut = false;     // the peer agreed to binary from the door
     bool afterCr = false;       // the last data byte was a CR
+    bool askingClient = false;  // TelnetAskClient was called: the answers go to facts
+    TelnetClientFacts facts;
     ~TelnetState() {
         if (tracker) telnet_free(tracker);
     }
@@ -50,8 +53,9 @@ struct TelnetState {
 
 namespace {
 
-void OnEvent(telnet_t*, telnet_event_t* ev, void* user) {
+void OnEvent(telnet_t* tracker, telnet_event_t* ev, void* user) {
     auto* s = static_cast<TelnetState*>(user);
+    if (s->askingClient) NoteClientFacts(tracker, *ev, s->facts);
     switch (ev->type) {
     case TELNET_EV_DATA:
         for (size_t i = 0; i < ev->data.size; ++i) {
@@ -247,6 +251,18 @@ void TelnetDrain(TelnetSocket& t, int timeoutMs) {
         if (PeerGone(t.fd)) return;
         DelayMs(5);
     }
+}
+
+void TelnetAskClient(TelnetSocket& t) {
+    if (t.fd < 0 || !t.state) return;
+    TelnetState& s = Bind(t);
+    s.askingClient = true;
+    AskClientFacts(s.tracker);
+    SendPending(t, kWaitStepMs);
+}
+
+TelnetClientFacts TelnetClientReport(const TelnetSocket& t) {
+    return t.state ? t.state->facts : TelnetClientFacts{};
 }
 
 void TelnetPurgeOutput(TelnetSocket& t) { t.tx.clear(); }

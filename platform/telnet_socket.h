@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/telnet_client_facts.h"
+
 namespace platform {
 
 struct TelnetState;  // the libtelnet tracker and the negotiated options
@@ -44,6 +46,12 @@ bool TelnetCarrier(TelnetSocket& t);
 
 // Waits until everything is sent and taken by the network, at most timeoutMs.
 void TelnetDrain(TelnetSocket& t, int timeoutMs);
+// Asks the peer, a telnet client, about its terminal (see telnet_client_facts.h);
+// the answers are read with the data that follows.
+void TelnetAskClient(TelnetSocket& t);
+// What the client has told so far.
+TelnetClientFacts TelnetClientReport(const TelnetSocket& t);
+
 void TelnetPurgeOutput(TelnetSocket& t);
 void TelnetPurgeInput(TelnetSocket& t);
 

@@ -15,6 +15,7 @@
 
 #include "tests/support/door_dir.h"
 #include "tests/support/door_process.h"
+#include "tests/support/sample_chat_dir.h"
 #include "tests/support/telnet_caller.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::vector<std::string> Prefixes() {
 TEST(Installed, TheInstalledFrontEndRunsTheDoorFromTheInstalledSample) {
     const std::vector<std::string> prefixes = Prefixes();
     if (prefixes.empty()) GTEST_SKIP() << "PARLOUR_INSTALLED_PREFIXES is not set";
-    ::mkdir("/dev/shm/parlour", 0777);
+    SampleChatDir sampleChat;
+    ::mkdir(kSampleChatDir, 0777);
     for (const std::string& prefix : prefixes) {
         SCOPED_TRACE(prefix);
         for (const char* file :
@@ -62,6 +64,34 @@ TEST(Installed, TheInstalledFrontEndRunsTheDoorFromTheInstalledSample) {
         frontEnd.Terminate(SIGTERM);
         EXPECT_TRUE(frontEnd.WaitExit()) << frontEnd.Dump();
         EXPECT_TRUE(caller.WaitClosed());
+    }
+}
+
+// The README's "cd .../share/parlour/sample && parlour /L": the installed
+// door, in the installed sample directory, with a local logon at the console.
+TEST(Installed, TheInstalledDoorRunsLocallyInTheInstalledSample) {
+    const std::vector<std::string> prefixes = Prefixes();
+    if (prefixes.empty()) GTEST_SKIP() << "PARLOUR_INSTALLED_PREFIXES is not set";
+    SampleChatDir sampleChat;
+    ::mkdir(kSampleChatDir, 0777);
+    for (const std::string& prefix : prefixes) {
+        SCOPED_TRACE(prefix);
+        DoorOptions options;
+        options.program = prefix + "/bin/parlour";
+        options.args = {"/L"};
+        options.work_dir = prefix + "/share/parlour/sample";
+        options.caller = CallerLink::kNone;
+        DoorProcess door(std::move(options));
+        ASSERT_TRUE(door.WaitText(Side::kConsole, "Local Mode Logon")) << door.Dump();
+        ASSERT_TRUE(door.WaitText(Side::kConsole, "Please enter your name below")) << door.Dump();
+        door.SendConsole("Ivy Local\r");
+        ASSERT_TRUE(door.WaitText(Side::kConsole, "Press ENTER to step inside")) << door.Dump();
+        door.SendConsole("\r");
+        EXPECT_TRUE(door.WaitText(Side::kConsole, "[IVY]")) << door.Dump();
+        door.Terminate(SIGTERM);
+        auto status = door.WaitExit();
+        ASSERT_TRUE(status) << door.Dump();
+        EXPECT_EQ(status->code, 0);
     }
 }
 

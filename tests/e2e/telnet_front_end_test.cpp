@@ -3,17 +3,21 @@
 // clients calling in, each seen through its own terminal screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/door_dir.h"
 #include "tests/support/door_process.h"
 #include "tests/support/telnet_caller.h"
+#include "tests/support/tmux_client.h"
 
 namespace {
 
@@ -36,7 +40,13 @@ protected:
         DoorOptions options;
         options.program = PARLOUR_TELNET_BIN;
         options.caller = CallerLink::kNone;
-        options.args = {"-p", "0", "-d", doorDir_.Path(), "-x", PARLOUR_BIN, "-D", drops_.Path()};
+        options.work_dir = workDir_;
+        // Paths as a person types them, relative to where they are, when the test says so.
+        auto path = [this](const std::string& p) {
+            return workDir_.empty() ? p : fs::relative(p, workDir_).string();
+        };
+        options.args = {"-p", "0", "-d", path(doorDir_.Path()), "-x", path(door_), "-D", path(drops_.Path())};
+        options.args.insert(options.args.end(), extraArgs_.begin(), extraArgs_.end());
         frontEnd_ = std::make_unique<DoorProcess>(std::move(options));
         ASSERT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "for telnet callers")) << frontEnd_->Dump();
         std::smatch m;
@@ -63,6 +73,25 @@ protected:
         return text;
     }
 
+    // The door's command line for each node, as the system shows it.
+    std::map<int, std::string> DoorCommandLines() const {
+        std::map<int, std::string> lines;
+        const std::string pid = std::to_string(frontEnd_->Pid());
+        std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+        for (int child; children >> child;) {
+            std::ifstream in("/proc/" + std::to_string(child) + "/cmdline", std::ios::binary);
+            std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (char& c : line)
+                if (c == '\0') c = ' ';
+            std::smatch m;
+            if (std::regex_search(line, m, std::regex(" /N([0-9]+) "))) lines[std::stoi(m[1])] = line;
+        }
+        return lines;
+    }
+
+    std::vector<std::string> extraArgs_;  // the front end's options beyond the directories
+    std::string door_ = PARLOUR_BIN;      // the door program
+    std::string workDir_;                 // where the front end starts; set: the paths are relative
     TempDir chat_ = MakeChatDir();
     TempDir doorDir_ = MakeDoorDir();
     TempDir drops_ = MakeDoorDir();
@@ -122,6 +151,108 @@ TEST_F(TelnetFrontEnd, AFifthCallerReachesTheDoorAndIsToldTheRoomIsFull) {
     ed.Send(" ");
     EXPECT_TRUE(ed.WaitClosed()) << ed.Dump();
     EXPECT_FALSE(chat_.Exists("ONNOW5.DAT"));
+}
+
+// The front end started elsewhere, with every path relative to there, as the
+// run-telnet script starts it: the door still starts in the door directory.
+class TelnetFrontEndRelativePaths : public TelnetFrontEnd {
+protected:
+    TelnetFrontEndRelativePaths() { workDir_ = fs::path(drops_.Path()).parent_path().string(); }
+};
+
+TEST_F(TelnetFrontEndRelativePaths, TheDoorStartsInTheDoorDirectory) {
+    TelnetCaller& ann = Call("Ann");
+    EXPECT_TRUE(ann.WaitText("[ANN]")) << ann.Dump() << frontEnd_->Dump();
+}
+
+// A door program that cannot be run: the sysop reads why on the console,
+// and the caller is told instead of being cut off.
+class TelnetFrontEndBrokenDoor : public TelnetFrontEnd {
+protected:
+    TelnetFrontEndBrokenDoor() {
+        doorDir_.WriteFile("broken-door", "#!/nonexistent/interpreter\n");
+        fs::permissions(doorDir_.PathOf("broken-door"), fs::perms::owner_all);
+        door_ = doorDir_.PathOf("broken-door");
+    }
+};
+
+TEST_F(TelnetFrontEndBrokenDoor, TheSysopAndTheCallerAreToldTheDoorCannotStart) {
+    TelnetCaller caller(port_);
+    ASSERT_TRUE(caller.WaitText("What is your name?")) << caller.Dump();
+    caller.Send("Ann\r\n");
+    EXPECT_TRUE(caller.WaitText("the door cannot be started right now")) << caller.Dump();
+    EXPECT_TRUE(caller.WaitClosed()) << caller.Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "node 1: cannot start the door " + door_ + ": "))
+        << frontEnd_->Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "node 1: the door could not be started (exit code 127)"))
+        << frontEnd_->Dump();
+    EXPECT_FALSE(fs::exists(drops_.PathOf("node1")));
+}
+
+// Few slots and a short logon, so that a lock-out shows within seconds.
+class TelnetFrontEndFewSlots : public TelnetFrontEnd {
+protected:
+    TelnetFrontEndFewSlots() { extraArgs_ = {"--slots", "2", "--logon-time", "4"}; }
+};
+
+// Connections that keep sending keys that end no line hold their slots only
+// for the logon time; one beyond the slots is told why it is refused.
+TEST_F(TelnetFrontEndFewSlots, TricklingConnectionsCannotLockTheFrontEndOut) {
+    std::vector<std::unique_ptr<TelnetCaller>> tricklers;
+    for (int i = 0; i < 2; ++i) {
+        tricklers.push_back(std::make_unique<TelnetCaller>(port_));
+        ASSERT_TRUE(tricklers.back()->WaitText("What is your name?")) << tricklers.back()->Dump();
+    }
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        while (!stop) {
+            for (auto& t : tricklers) t->Send("\x01");  // a key the name line ignores
+            std::this_thread::sleep_for(milliseconds(250));
+        }
+    });
+
+    TelnetCaller refused(port_);
+    EXPECT_TRUE(refused.WaitText("the front end is full")) << refused.Dump();
+    EXPECT_TRUE(refused.WaitClosed()) << refused.Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "every slot is busy (2)")) << frontEnd_->Dump();
+
+    for (auto& t : tricklers) {
+        EXPECT_TRUE(t->WaitText("No name in time")) << t->Dump();
+        EXPECT_TRUE(t->WaitClosed()) << t->Dump();
+    }
+    TelnetCaller& ed = Call("Ed");
+    EXPECT_TRUE(ed.WaitText("[ED]")) << ed.Dump() << frontEnd_->Dump();
+    stop = true;
+    trickle.join();
+}
+
+// A real telnet client that passes on a UTF-8 locale (inetutils telnet
+// exports LANG when its .telnetrc says so) gets the door with /U; one that
+// tells nothing of its characters gets code page 437, the default.
+TEST_F(TelnetFrontEnd, AClientThatSaysUtf8GetsTheDoorWithU) {
+    if (!HaveTmuxAndTelnet()) GTEST_SKIP() << "tmux and telnet are needed (scripts/run-tests installs them)";
+    TempDir home = MakeDoorDir();
+    home.WriteFile(".telnetrc", "DEFAULT environ export LANG\n");
+    const std::string call = "telnet 127.0.0.1 " + std::to_string(port_);
+    TmuxClient uma(call, {{"HOME", home.Path()}, {"LANG", "C.UTF-8"}});
+    ASSERT_TRUE(uma.WaitText("What is your name?")) << uma.Dump();
+    uma.Type("Uma");
+    uma.Enter();
+    ASSERT_TRUE(uma.WaitText("Press ENTER to step inside")) << uma.Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "node 1: Uma, UTF-8 (")) << frontEnd_->Dump();
+
+    TempDir plainHome = MakeDoorDir();
+    TmuxClient cal(call, {{"HOME", plainHome.Path()}, {"LANG", "C.UTF-8"}});
+    ASSERT_TRUE(cal.WaitText("What is your name?")) << cal.Dump();
+    cal.Type("Cal");
+    cal.Enter();
+    ASSERT_TRUE(cal.WaitText("Press ENTER to step inside")) << cal.Dump();
+    EXPECT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "node 2: Cal, code page 437 (")) << frontEnd_->Dump();
+
+    const std::map<int, std::string> lines = DoorCommandLines();
+    ASSERT_EQ(lines.size(), 2u) << frontEnd_->Dump();
+    EXPECT_NE(lines.at(1).find(" /U"), std::string::npos) << lines.at(1);
+    EXPECT_EQ(lines.at(2).find(" /U"), std::string::npos) << lines.at(2);
 }
 
 }  // namespace

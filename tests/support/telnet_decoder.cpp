@@ -62,6 +62,9 @@ std::string TelnetDecoder::Feed(std::string_view raw) {
             current_ += c;
             if (c == kSe) {
                 commands_.push_back(current_);
+                // A character-set request (RFC 2066): this client keeps its own.
+                if (current_.compare(0, 4, std::string{kIac, kSb, '\x2a', '\x01'}) == 0)
+                    answers_ += std::string{kIac, kSb, '\x2a', '\x03', kIac, kSe};
                 state_ = State::kData;
             } else {
                 state_ = State::kSub;  // IAC IAC inside: one 0xFF of the subnegotiation

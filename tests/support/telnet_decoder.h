@@ -25,7 +25,8 @@ public:
     const std::vector<std::string>& Commands() const { return commands_; }
     bool Saw(std::string_view command) const;
     // What a client sends back for the requests seen so far: DO for each WILL,
-    // WILL for each DO (binary and suppress-go-ahead), each once.
+    // WILL for each DO (binary and suppress-go-ahead), each once; a
+    // character-set request is rejected.
     std::string TakeAnswers();
 
 private:
