@@ -27,6 +27,7 @@ struct Watch {
     int watchId = -1;
     bool polled = false;  // changes cannot be watched: poll the directory
     bool inputPaused = false;
+    bool outputHeld = false;
     ChangeFilter filter;
     unsigned seen = 0;  // kinds of change not yet taken
     // The directory went (or was not there): watched again once it is
@@ -140,7 +141,8 @@ void EventWait(int timeoutMs) {
         int n = 0, callerIndex = -1, inotifyIndex = -1;
         if (w.callerFd >= 0 && !w.callerHungUp) {
             callerIndex = n;
-            fds[n++] = {w.callerFd, static_cast<short>(w.inputPaused ? 0 : POLLIN), 0};
+            short events = w.outputHeld ? POLLOUT : (w.inputPaused ? 0 : POLLIN);
+            fds[n++] = {w.callerFd, events, 0};
         }
         int consoleFd = ConsoleInputFd();
         if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
@@ -172,6 +174,8 @@ void EventCollectChanges() {
 }
 
 void EventPauseInput(bool paused) { State().inputPaused = paused; }
+
+void EventCallerOutputHeld(bool held) { State().outputHeld = held; }
 
 bool EventTakeChange(unsigned kinds) {
     Watch& w = State();
