@@ -12,6 +12,7 @@
 #include "door/room/room_files.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
+#include "door/room/room_text.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/text_file.h"
@@ -123,9 +124,10 @@ std::vector<StagedHistory> TakeHistories() {
         }
         StagedHistory h;
         platform::TextReadLine(file, h.line1);
+        h.line1 = RoomTextCleaned(h.line1);
         std::string line;
         for (int idx = 0; idx < kWindowTextLines && platform::TextReadLine(file, line); ++idx) {
-            h.lines[idx] = line;
+            h.lines[idx] = RoomTextCleaned(line);
             if (idx >= Room.WindowLines) ++h.surplus;
         }
         RoomFileDelete(path);

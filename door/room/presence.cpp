@@ -16,6 +16,7 @@
 #include "door/room/room_files.h"
 #include "door/room/show_status.h"
 #include "door/room/room_state.h"
+#include "door/room/room_text.h"
 #include "platform/alive_lock.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
@@ -49,7 +50,7 @@ void ReadPresence(int slot) {
     std::string name, level;
     platform::TextReadLine(file, name);
     platform::TextReadLine(file, level);
-    Room.SlotName[slot] = name;
+    Room.SlotName[slot] = RoomTextCleaned(name);
     NumberValue n = ReadNumber(level);
     Room.SlotLevel[slot] = n.ok && level.find('$') == std::string::npos ? static_cast<uint16_t>(n.value) : 0;
 }
