@@ -1,5 +1,6 @@
 #include "door/room/presence.h"
 
+#include <array>
 #include <vector>
 
 #include "door/io/number_rule.h"
@@ -10,6 +11,7 @@
 #include "door/room/chat_screen.h"
 #include "door/room/ghosts.h"
 #include "door/room/history.h"
+#include "door/room/mailbox.h"
 #include "door/room/rip_delivery.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
@@ -53,6 +55,20 @@ void ReadPresence(int slot) {
     Room.SlotName[slot] = RoomTextCleaned(name);
     NumberValue n = ReadNumber(level);
     Room.SlotLevel[slot] = n.ok && level.find('$') == std::string::npos ? static_cast<uint16_t>(n.value) : 0;
+}
+
+// What is queued for a person goes with that person's node when the slots
+// are laid out anew (someone came or went before them in the listing);
+// only what was queued for a node no longer in the room is dropped.
+void FollowNodes(const std::vector<std::string>& nodes) {
+    std::array<OutQueue, kSlotCount> queues{};
+    for (size_t i = 0; i < nodes.size() && i + 1 < kSlotCount; ++i)
+        for (int old = 1; old <= Room.ScanCount - 1 && old < kSlotCount; ++old)
+            if (Room.SlotNode[old] == nodes[i]) {
+                queues[i + 1] = std::move(Room.Queue[old]);
+                break;
+            }
+    Room.Queue = std::move(queues);
 }
 
 }  // namespace
@@ -105,6 +121,7 @@ void ScanRoom() {
         Room.RoomCount = 4;
         return;
     }
+    FollowNodes(nodes);
     Room.ScanCount = count;
     for (size_t i = 0; i < files.size(); ++i) {
         Room.SlotFile[i + 1] = files[i];
@@ -196,12 +213,8 @@ void RoomChangeCheck() {
         ChangeLayout(to);  // as many as drawn, but others: labelled anew
     Room.ShownCount = Room.ScanCount;
     Room.PeekEveryone = true;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!Room.SentFlag[slot]) continue;
-        Room.Queue[slot].first.clear();
-        Room.Queue[slot].overflow.clear();
-        Room.SentFlag[slot] = false;
-    }
+    // The queues follow their nodes (FollowNodes): nothing is emptied here.
+    for (int slot = 0; slot < kSlotCount; ++slot) Room.SentFlag[slot] = false;
     if (Room.ScanCount > 1) ReadHistoryFiles();
 }
 
