@@ -8,6 +8,7 @@
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
+#include "door/room/chat_dir_notices.h"
 #include "door/room/chat_screen.h"
 #include "door/room/ghosts.h"
 #include "door/room/history.h"
@@ -83,6 +84,8 @@ void CreatePresenceFile(int node) {
         Room.Present = true;
         ownContent = content;
         cannotWriteSaid = false;
+    } else {
+        SayWhenHeld(PresenceFile(text));
     }
 }
 
@@ -176,6 +179,7 @@ void KeepPresence() {
         cannotWriteSaid = false;
         return;
     }
+    SayWhenHeld(PresenceFile(Room.MyNodeText));
     if (cannotWriteSaid) return;
     cannotWriteSaid = true;
     LocalNotice("Cannot write the chat directory " + Room.ChatDir + " - the others cannot see " +
