@@ -387,6 +387,57 @@ TEST(RipQuietInRoom, AHangUpDuringTheArrivalSoundsTransferEndsTheRunAndLeavesThe
     })) << bob.Door().Dump();
 }
 
+// A batch file that starts a program in a session of its own (setsid): it
+// ends with the batch file, whether that ends by itself or the caller hangs
+// up while it runs.
+struct LeftoverCase {
+    const char* name;
+    bool hangUp;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.name; }
+
+class RipLeftover : public testing::TestWithParam<LeftoverCase> {};
+
+bool Alive(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_P(RipLeftover, WhatTheBatchFileStartedEndsWithIt) {
+    TempDir chat = MakeChatDir();
+    DoorFiles files = SampleMedia();
+    files.emplace_back(
+        "upload1.bat",
+        "setsid sh -c 'echo $$ > CHILD.TXT.new; mv CHILD.TXT.new CHILD.TXT; exec sleep 600' &\n"
+        "while [ ! -e CHILD.TXT ]; do sleep 0.05; done\n" +
+            std::string(GetParam().hangUp ? "exec sleep 600\n" : ""));
+    ChatNode node(chat, Caller(1), {}, RipOptions('1', AnswersFor("LOGO2.ICN", {"0"})), files);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) {
+        return node.DoorDir().Exists("CHILD.TXT");
+    })) << door.Dump();
+    const pid_t child = std::stoi(node.DoorDir().ReadFile("CHILD.TXT").value_or("0"));
+    ASSERT_GT(child, 0);
+    if (GetParam().hangUp) {
+        door.HangUp();
+        ASSERT_TRUE(door.WaitExit()) << door.Dump();
+    } else {
+        ASSERT_TRUE(door.WaitBytes(Side::kCaller, "!|1I531F00010LOGO2")) << door.Dump();
+    }
+    const bool gone =
+        door.WaitFor([&](const Terminal&, const Terminal&) { return !Alive(child); }, milliseconds(10000));
+    if (!gone) ::kill(child, SIGKILL);
+    EXPECT_TRUE(gone) << "the batch file's child " << child << " outlived it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RipLeftover,
+                         testing::Values(LeftoverCase{"TheBatchFileEndsByItself", false},
+                                         LeftoverCase{"TheCallerHangsUpMeanwhile", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // --- A real transfer ------------------------------------------------------------------------
 
 struct TransferCase {
