@@ -6,6 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -37,6 +38,8 @@ struct Watch {
     int64_t lastTry = 0;
 };
 
+constexpr int64_t kGatherMs = 2;
+
 Watch& State() {
     static Watch w;
     return w;
@@ -58,7 +61,7 @@ bool NetworkFilesystem(const std::string& path) {
 // Reads every pending change event; true when one concerned the program.
 bool ReadChanges(Watch& w) {
     bool concerned = false;
-    alignas(inotify_event) char buf[4096];
+    alignas(inotify_event) char buf[16384];
     for (;;) {
         ssize_t n = ::read(w.inotifyFd, buf, sizeof buf);
         if (n <= 0) break;
@@ -92,13 +95,12 @@ namespace {
 void AddWatch(Watch& w) {
     DosPath dir = DosResolve(w.name);
     if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    // Only names that appear (renamed into place, as every room file is
-    // written) or go: each write's temporary file would otherwise wake every
-    // node twice more. A file written in place by some other program is seen
-    // at the next second's look.
+    // Names that appear (renamed into place, as every room file is written),
+    // go, or are written in place and closed by some other program; not
+    // every create and write, so a file being written is not read half done.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId =
-            ::inotify_add_watch(w.inotifyFd, dir.path.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
+        w.watchId = ::inotify_add_watch(w.inotifyFd, dir.path.c_str(),
+                                        IN_MOVED_TO | IN_DELETE | IN_CLOSE_WRITE | IN_DELETE_SELF);
     bool network = dir.ok && NetworkFilesystem(dir.path);
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
@@ -136,6 +138,10 @@ void EventWait(int timeoutMs) {
     RewatchWhenBack(w);
     if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
     const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    // After changes of no concern the directory's events are let gather a
+    // moment before they are read: a program that makes and deletes files
+    // there without a pause then costs a wake-up per batch, not per file.
+    int64_t gatherUntil = 0;
     for (;;) {
         struct pollfd fds[3];
         int n = 0, callerIndex = -1, inotifyIndex = -1;
@@ -146,15 +152,18 @@ void EventWait(int timeoutMs) {
         }
         int consoleFd = ConsoleInputFd();
         if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
-        if (w.inotifyFd >= 0 && w.watchId >= 0) {
+        const int64_t now = MonotonicMs();
+        if (w.inotifyFd >= 0 && w.watchId >= 0 && now >= gatherUntil) {
             inotifyIndex = n;
             fds[n++] = {w.inotifyFd, POLLIN, 0};
         }
         if (!w.inputPaused && ConsoleKeyPressed()) return;
-        int64_t left = until - MonotonicMs();
+        int64_t left = (now < gatherUntil ? std::min(until, gatherUntil) : until) - now;
         int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
         if (ready < 0 && errno == EINTR) return;  // a signal: the door looks at it now
-        if (ready <= 0) break;
+        if (ready < 0) break;
+        if (ready == 0 && MonotonicMs() < until) continue;  // the gathering is over
+        if (ready == 0) break;
         if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
             w.callerHungUp = true;
         bool other = false;
@@ -163,6 +172,7 @@ void EventWait(int timeoutMs) {
         bool concerned = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN) && ReadChanges(w);
         // A change of no concern (two other people's mailbox) sleeps on.
         if (other || concerned || MonotonicMs() >= until) return;
+        if (inotifyIndex >= 0) gatherUntil = MonotonicMs() + kGatherMs;
     }
     // What another machine may have changed is looked at after every poll.
     if (w.polled) w.seen = kAnyChange;
@@ -184,7 +194,11 @@ bool EventTakeChange(unsigned kinds) {
     return seen;
 }
 
-bool EventDirectoryPolled() { return State().polled; }
+bool EventDirectoryPolled() {
+    const Watch& w = State();
+    // Nothing watched: no change is ever told, so every look must look.
+    return w.polled || w.watchId < 0;
+}
 
 bool EventCallerHungUp() { return State().callerHungUp; }
 

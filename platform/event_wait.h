@@ -50,7 +50,8 @@ void EventCollectChanges();
 // forgets those kinds).
 bool EventTakeChange(unsigned kinds);
 
-// The watched directory is on a filesystem whose changes cannot be watched.
+// The watched directory is on a filesystem whose changes cannot be watched
+// (or no directory is watched).
 bool EventDirectoryPolled();
 
 // True when the caller's connection has hung up (poll reported it).

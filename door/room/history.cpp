@@ -111,8 +111,12 @@ void RedrawWindow(int w) {
 
 namespace {
 
-// The history files addressed to this node, read and removed.
-std::vector<StagedHistory> TakeHistories() {
+int WriterWindow(const StagedHistory& h);
+
+// The history files addressed to this node, read and removed; with
+// knownWriters only those whose writer is in the room (one whose presence
+// file is not seen yet keeps it for the room change its arrival makes).
+std::vector<StagedHistory> TakeHistories(bool knownWriters = false) {
     std::vector<StagedHistory> staged;
     for (const std::string& name : RoomFileList(HistoryPattern(Room.MyNodeText))) {
         if (staged.size() >= kStagedHistories) break;
@@ -130,6 +134,7 @@ std::vector<StagedHistory> TakeHistories() {
             h.lines[idx] = RoomTextCleaned(line);
             if (idx >= Room.WindowLines) ++h.surplus;
         }
+        if (knownWriters && WriterWindow(h) == 0) continue;
         RoomFileDelete(path);
         staged.push_back(std::move(h));
     }
@@ -163,7 +168,7 @@ void ReadHistoryFiles() {
 void ReadLateHistories() {
     if (!platform::EventTakeChange(kHistoryChange)) return;
     if (Room.RoomCount <= 1 || platform::MonotonicMs() > Room.HistoryDueUntilMs) return;
-    for (const StagedHistory& h : TakeHistories()) {
+    for (const StagedHistory& h : TakeHistories(true)) {
         int w = WriterWindow(h);
         if (w == 0) continue;
         ClearWindow(w);

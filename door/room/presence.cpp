@@ -37,6 +37,12 @@ constexpr int64_t kPresenceRescanMs = 1000;
 
 constexpr const char* kNobody = "NO BODY HERE";
 
+// The listing is made again at least this often, should an event be missed.
+constexpr int64_t kPresenceSafeguardMs = 10000;
+std::vector<std::string> listing;
+bool listingStale = true;
+int64_t listedMs = 0;
+
 // This node's own presence file while it is in the room: the lock that
 // marks it alive is held on it, and its content is kept to write it again
 // when it vanishes (the chat directory removed and made anew, a cleanup
@@ -102,11 +108,24 @@ void RemovePresenceFile(int node) {
     Room.Present = false;
 }
 
+const std::vector<std::string>& PresenceListing() {
+    const int64_t now = platform::MonotonicMs();
+    if (platform::EventTakeChange(kPresenceListChange)) listingStale = true;
+    if (listingStale || platform::EventDirectoryPolled() || now - listedMs >= kPresenceSafeguardMs) {
+        listing = RoomFileList(PresencePattern());
+        listedMs = now;
+        listingStale = false;
+    }
+    return listing;
+}
+
+void PresenceListingStale() { listingStale = true; }
+
 void ScanRoom() {
     SweepGhosts();
     int16_t previous = Room.ScanCount;
     std::vector<std::string> files, nodes;
-    for (const std::string& name : RoomFileList(PresencePattern())) {
+    for (const std::string& name : PresenceListing()) {
         if (files.size() >= 4) break;
         // Only a node number may become part of other room-file names.
         std::string node = PresenceNode(name);
