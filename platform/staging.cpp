@@ -87,7 +87,8 @@ namespace {
 // others, or one whose sticky bit keeps others from renaming what is ours.
 bool SafeBase(const std::string& base, bool mustBeOwn) {
     struct stat st;
-    if (base.empty() || base[0] != '/' || ::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (base.empty() || base[0] != '/' || ::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
     const bool own = st.st_uid == ::geteuid();
     const bool closed = (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (mustBeOwn) return own && closed;
