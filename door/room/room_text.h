@@ -22,4 +22,11 @@ bool RoomTextTravels(uint8_t c);
 // still known for one.
 std::string RoomTextCleaned(std::string_view raw);
 
+// A picture another node shares through the chat directory ("WAIT.ANS"):
+// line ends, tabs and Ctrl-Z stay, and of the escape sequences only those
+// the door sends itself (CSI, numbers and ";", then a colour, cursor or
+// erase command); any other ESC, control character, DEL or 128-159 is
+// shown as ".".
+std::string RoomPictureCleaned(std::string_view raw);
+
 }  // namespace door
