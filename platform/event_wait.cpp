@@ -39,6 +39,7 @@ struct Watch {
 };
 
 constexpr int64_t kGatherMs = 2;
+constexpr int kBurstWakes = 8;
 
 Watch& State() {
     static Watch w;
@@ -138,10 +139,13 @@ void EventWait(int timeoutMs) {
     RewatchWhenBack(w);
     if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
     const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
-    // After changes of no concern the directory's events are let gather a
-    // moment before they are read: a program that makes and deletes files
-    // there without a pause then costs a wake-up per batch, not per file.
+    // After a burst of changes of no concern the directory's events are let
+    // gather a moment before they are read: a program that makes and deletes
+    // files there without a pause then costs a wake-up per batch, not per
+    // file. One or two (a write's temporary file) are read at once, so the
+    // change that follows them is not held up.
     int64_t gatherUntil = 0;
+    int unconcerned = 0;
     for (;;) {
         struct pollfd fds[3];
         int n = 0, callerIndex = -1, inotifyIndex = -1;
@@ -172,7 +176,7 @@ void EventWait(int timeoutMs) {
         bool concerned = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN) && ReadChanges(w);
         // A change of no concern (two other people's mailbox) sleeps on.
         if (other || concerned || MonotonicMs() >= until) return;
-        if (inotifyIndex >= 0) gatherUntil = MonotonicMs() + kGatherMs;
+        if (inotifyIndex >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
     }
     // What another machine may have changed is looked at after every poll.
     if (w.polled) w.seen = kAnyChange;
