@@ -6,7 +6,10 @@
 //   room_bench           the full run (about six minutes)
 //   room_bench --short   a few seconds of each measurement, to show that all work
 //   room_bench --busy N  only four people all typing for N seconds, to profile a node under load
+//   room_bench --junk N  only two idle people with N junk files in the chat directory, then with
+//                        junk names made and deleted without a pause
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +18,11 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench/handshake_floor.h"
 #include "bench/proc_figures.h"
@@ -379,12 +386,54 @@ int RunBusy(int seconds) {
     return 0;
 }
 
+// Two people idle in a room whose chat directory holds `junk` files that
+// are no room files, then the same while another program makes and deletes
+// junk names as fast as it can: what each node pays for them.
+int RunJunk(int junk) {
+    TrafficSignal signal;
+    BenchRoom room(signal);
+    if (!room.Enter(2)) return 1;
+    const milliseconds span(20000);
+    const std::string dir = room.ChatDir().Path();
+    Progress("making the junk files");
+    for (int i = 0; i < junk; ++i) {
+        const std::string name = dir + "/JUNK" + std::to_string(i) + ".TMP";
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+    Progress("idle with the junk");
+    const IdleFigures still = MeasureIdle(room, span);
+    Progress("idle with junk names made and deleted");
+    std::atomic<bool> stop{false};
+    std::thread churn([&] {
+        const std::string temp = dir + "/.churn", name = dir + "/CHURN.TMP";
+        while (!stop) {
+            int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd >= 0) ::close(fd);
+            ::rename(temp.c_str(), name.c_str());
+            ::unlink(name.c_str());
+        }
+    });
+    const IdleFigures churned = MeasureIdle(room, span);
+    stop = true;
+    churn.join();
+    std::printf("| Figure | Room | Measured |\n|---|---|---|\n");
+    std::printf("| Idle CPU per node, %d junk files (20 s) | 2 people | %s |\n", junk,
+                IdleCpu(still).value_or("no figure").c_str());
+    std::printf(
+        "| Idle CPU per node, %d junk files, junk names made and deleted meanwhile (20 s) | 2 people | %s "
+        "|\n",
+        junk, IdleCpu(churned).value_or("no figure").c_str());
+    return 0;
+}
+
 }  // namespace
 
 }  // namespace bench
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--busy") == 0) return bench::RunBusy(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--junk") == 0) return bench::RunJunk(std::atoi(argv[2]));
     const bench::Plan* plan = &bench::kFull;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0) {

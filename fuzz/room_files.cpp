@@ -3,7 +3,9 @@
 // their mailboxes to it, and the characters those carry (the received
 // stream goes through the same line rules as typing). Whatever they hold,
 // the cursor stays on the screen, windows keep their lines within bounds,
-// the outgoing queues within theirs, and the room within four people.
+// the outgoing queues within theirs, the room within four people, and what
+// goes to the caller holds no escape sequence but the door's own colour and
+// cursor controls and no 8-bit control byte.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
@@ -11,6 +13,8 @@
 #include <string>
 
 #include "door/io/door_state.h"
+#include "door/io/output.h"
+#include "door/io/serial.h"
 #include "door/room/chat_screen.h"
 #include "door/room/line_entry.h"
 #include "door/room/mailbox.h"
@@ -21,6 +25,26 @@
 using door::Room;
 
 namespace {
+
+std::string toCaller;  // everything sent to the caller in this run
+
+// The door's own sequences: CSI, numbers and ";", then a colour, cursor or
+// erase command. Anything else after an ESC, and any byte 128-159 (which a
+// terminal taking 8-bit controls reads as one), came from a room file.
+bool OnlyOwnControls(const std::string& out) {
+    static constexpr std::string_view kOwnFinals = "mHfABCDJKsu";
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<uint8_t>(out[i]);
+        if (c >= 128 && c <= 159) return false;
+        if (c != 27) continue;
+        if (i + 1 >= out.size() || out[i + 1] != '[') return false;
+        size_t j = i + 2;
+        while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
+        if (j >= out.size() || kOwnFinals.find(out[j]) == std::string_view::npos) return false;
+        i = j;
+    }
+    return true;
+}
 
 void Check() {
     FUZZ_CHECK(fuzz::CursorOnScreen());
@@ -35,6 +59,8 @@ void Check() {
         FUZZ_CHECK(w.CurLine >= 0 && w.CurLine < door::kWindowTextLines);
         FUZZ_CHECK(w.CursorCol >= 1 && w.CursorCol <= 2 + 255);  // after a line of 255
     }
+    door::FlushCallerOutput();
+    FUZZ_CHECK(OnlyOwnControls(toCaller));
 }
 
 }  // namespace
@@ -42,6 +68,12 @@ void Check() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     fuzz::FreshDoor();
+    toCaller.clear();
+    door::SerialDriver caller = door::Serial();
+    caller.sendByte = [](uint8_t b) { toCaller += static_cast<char>(b); };
+    caller.sendBytes = [](std::string_view bytes) { toCaller.append(bytes); };
+    door::SetSerialDriver(caller);
+    door::Door.LocalMode = false;
     fuzz::InWorkDir here;
     door::ResetRoomRun();
     const std::string chat = fuzz::WorkDir() + "/chat";

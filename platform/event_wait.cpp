@@ -6,6 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -27,6 +28,7 @@ struct Watch {
     int watchId = -1;
     bool polled = false;  // changes cannot be watched: poll the directory
     bool inputPaused = false;
+    bool outputHeld = false;
     ChangeFilter filter;
     unsigned seen = 0;  // kinds of change not yet taken
     // The directory went (or was not there): watched again once it is
@@ -35,6 +37,9 @@ struct Watch {
     bool lost = false;
     int64_t lastTry = 0;
 };
+
+constexpr int64_t kGatherMs = 2;
+constexpr int kBurstWakes = 8;
 
 Watch& State() {
     static Watch w;
@@ -57,7 +62,7 @@ bool NetworkFilesystem(const std::string& path) {
 // Reads every pending change event; true when one concerned the program.
 bool ReadChanges(Watch& w) {
     bool concerned = false;
-    alignas(inotify_event) char buf[4096];
+    alignas(inotify_event) char buf[16384];
     for (;;) {
         ssize_t n = ::read(w.inotifyFd, buf, sizeof buf);
         if (n <= 0) break;
@@ -91,13 +96,12 @@ namespace {
 void AddWatch(Watch& w) {
     DosPath dir = DosResolve(w.name);
     if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    // Only names that appear (renamed into place, as every room file is
-    // written) or go: each write's temporary file would otherwise wake every
-    // node twice more. A file written in place by some other program is seen
-    // at the next second's look.
+    // Names that appear (renamed into place, as every room file is written),
+    // go, or are written in place and closed by some other program; not
+    // every create and write, so a file being written is not read half done.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId =
-            ::inotify_add_watch(w.inotifyFd, dir.path.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
+        w.watchId = ::inotify_add_watch(w.inotifyFd, dir.path.c_str(),
+                                        IN_MOVED_TO | IN_DELETE | IN_CLOSE_WRITE | IN_DELETE_SELF);
     bool network = dir.ok && NetworkFilesystem(dir.path);
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
@@ -135,24 +139,35 @@ void EventWait(int timeoutMs) {
     RewatchWhenBack(w);
     if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
     const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    // After a burst of changes of no concern the directory's events are let
+    // gather a moment before they are read: a program that makes and deletes
+    // files there without a pause then costs a wake-up per batch, not per
+    // file. One or two (a write's temporary file) are read at once, so the
+    // change that follows them is not held up.
+    int64_t gatherUntil = 0;
+    int unconcerned = 0;
     for (;;) {
         struct pollfd fds[3];
         int n = 0, callerIndex = -1, inotifyIndex = -1;
         if (w.callerFd >= 0 && !w.callerHungUp) {
             callerIndex = n;
-            fds[n++] = {w.callerFd, static_cast<short>(w.inputPaused ? 0 : POLLIN), 0};
+            short events = w.outputHeld ? POLLOUT : (w.inputPaused ? 0 : POLLIN);
+            fds[n++] = {w.callerFd, events, 0};
         }
         int consoleFd = ConsoleInputFd();
         if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
-        if (w.inotifyFd >= 0 && w.watchId >= 0) {
+        const int64_t now = MonotonicMs();
+        if (w.inotifyFd >= 0 && w.watchId >= 0 && now >= gatherUntil) {
             inotifyIndex = n;
             fds[n++] = {w.inotifyFd, POLLIN, 0};
         }
         if (!w.inputPaused && ConsoleKeyPressed()) return;
-        int64_t left = until - MonotonicMs();
+        int64_t left = (now < gatherUntil ? std::min(until, gatherUntil) : until) - now;
         int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
         if (ready < 0 && errno == EINTR) return;  // a signal: the door looks at it now
-        if (ready <= 0) break;
+        if (ready < 0) break;
+        if (ready == 0 && MonotonicMs() < until) continue;  // the gathering is over
+        if (ready == 0) break;
         if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
             w.callerHungUp = true;
         bool other = false;
@@ -161,6 +176,7 @@ void EventWait(int timeoutMs) {
         bool concerned = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN) && ReadChanges(w);
         // A change of no concern (two other people's mailbox) sleeps on.
         if (other || concerned || MonotonicMs() >= until) return;
+        if (inotifyIndex >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
     }
     // What another machine may have changed is looked at after every poll.
     if (w.polled) w.seen = kAnyChange;
@@ -173,6 +189,8 @@ void EventCollectChanges() {
 
 void EventPauseInput(bool paused) { State().inputPaused = paused; }
 
+void EventCallerOutputHeld(bool held) { State().outputHeld = held; }
+
 bool EventTakeChange(unsigned kinds) {
     Watch& w = State();
     bool seen = (w.seen & kinds) != 0;
@@ -180,7 +198,11 @@ bool EventTakeChange(unsigned kinds) {
     return seen;
 }
 
-bool EventDirectoryPolled() { return State().polled; }
+bool EventDirectoryPolled() {
+    const Watch& w = State();
+    // Nothing watched: no change is ever told, so every look must look.
+    return w.polled || w.watchId < 0;
+}
 
 bool EventCallerHungUp() { return State().callerHungUp; }
 

@@ -37,6 +37,11 @@ void EventWait(int timeoutMs);
 // still ends it).
 void EventPauseInput(bool paused);
 
+// While held, the caller's connection is left unread (its output waits to
+// be taken): the wait ends when the connection can take more, not when it
+// has input (a hang-up still ends it).
+void EventCallerOutputHeld(bool held);
+
 // Sorts the change events that arrived since the last wait, without
 // waiting: a busy loop that never waits still learns what changed.
 void EventCollectChanges();
@@ -45,7 +50,8 @@ void EventCollectChanges();
 // forgets those kinds).
 bool EventTakeChange(unsigned kinds);
 
-// The watched directory is on a filesystem whose changes cannot be watched.
+// The watched directory is on a filesystem whose changes cannot be watched
+// (or no directory is watched).
 bool EventDirectoryPolled();
 
 // True when the caller's connection has hung up (poll reported it).

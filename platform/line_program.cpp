@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <dirent.h>
+#include <fstream>
 
 #include "platform/clock.h"
 #include "platform/signals.h"
@@ -39,6 +42,34 @@ bool Reaped(pid_t pid, int& status) {
     return r == pid || (r < 0 && errno == ECHILD);
 }
 
+// The door's children now: with the door the subreaper of what it starts,
+// whatever a program left behind (also in a session of its own) is here.
+std::vector<pid_t> Children() {
+    std::vector<pid_t> kids;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return kids;
+    while (dirent* e = ::readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(std::string("/proc/self/task/") + e->d_name + "/children");
+        for (pid_t kid; in >> kid;) kids.push_back(kid);
+    }
+    ::closedir(tasks);
+    return kids;
+}
+
+// Ends everything the program started that is still there, its children's
+// children too (each comes to the door when its parent ends), and reaps it.
+void EndLeftovers() {
+    const int64_t until = MonotonicMs() + kGraceMs;
+    for (std::vector<pid_t> kids = Children(); !kids.empty() && MonotonicMs() < until; kids = Children()) {
+        for (pid_t kid : kids) ::kill(kid, SIGKILL);
+        int status = 0;
+        while (::waitpid(-1, &status, WNOHANG) > 0) {
+        }
+        ::poll(nullptr, 0, 5);
+    }
+}
+
 }  // namespace
 
 int LineOpenForProgram(const std::string& device) {
@@ -65,6 +96,8 @@ LineProgramEnd RunProgramOnLine(const std::string& program, const std::vector<st
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const bool ownGroup = OwnGroupPossible(lineFd);
+    // What the program starts stays the door's to end, even in a session of its own.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 
     pid_t pid = ::fork();
     if (pid < 0) return end;
@@ -102,6 +135,7 @@ LineProgramEnd RunProgramOnLine(const std::string& program, const std::vector<st
         ::poll(nullptr, 0, kWatchStepMs);  // a real wait, whatever the door's clock hooks say
     }
     if (end.stopped && ownGroup) ::kill(-pid, SIGKILL);  // whatever the batch file left running
+    EndLeftovers();
     if (reaped && WIFEXITED(status)) end.status = WEXITSTATUS(status);
     return end;
 }

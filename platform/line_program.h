@@ -25,8 +25,10 @@ struct LineProgramEnd {
 // door's standard error. While it runs, watchFd (the door's own descriptor
 // of the line, or -1) is watched for a hang-up, and the door's hang-up and
 // termination signals are served: either ends the program (SIGTERM, then
-// SIGKILL after a grace period), with everything it started where that is
-// possible. Returns once the program is gone.
+// SIGKILL after a grace period). The door is the subreaper of what it
+// starts: whatever the program leaves running when it ends, however it
+// ends (a child in a session of its own too), is ended with it. Returns
+// once the program and all it started are gone.
 LineProgramEnd RunProgramOnLine(const std::string& program, const std::vector<std::string>& args, int lineFd,
                                 int watchFd);
 

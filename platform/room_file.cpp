@@ -10,6 +10,7 @@
 #include "platform/dir_list.h"
 #include "platform/dos_name.h"
 #include "platform/fd_read.h"
+#include "platform/room_trust.h"
 #include "platform/temp_file.h"
 
 namespace platform {
@@ -27,6 +28,12 @@ std::string Join(const std::string& dir, const std::string& leaf) {
 }
 
 bool RegularOfItsOwn(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+// The directory of a room file's full path.
+std::string DirOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
 
 }  // namespace
 
@@ -47,7 +54,8 @@ std::optional<std::string> RoomPath(std::string_view dir, std::string_view leaf)
 bool RoomFileExists(std::string_view dir, std::string_view leaf) {
     std::optional<std::string> path = RoomPath(dir, leaf);
     struct stat st;
-    return path && ::lstat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return path && ::lstat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           RoomOwnerTrusted(DirOf(*path), st.st_uid);
 }
 
 std::optional<std::string> RoomRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
@@ -56,7 +64,7 @@ std::optional<std::string> RoomRead(std::string_view dir, std::string_view leaf,
     int fd = ::open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !RegularOfItsOwn(st)) {
+    if (::fstat(fd, &st) != 0 || !RegularOfItsOwn(st) || !RoomOwnerTrusted(DirOf(*path), st.st_uid)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -79,7 +87,18 @@ bool RoomDelete(std::string_view dir, std::string_view leaf) {
 std::vector<std::string> RoomList(std::string_view dir, std::string_view pattern) {
     std::optional<std::string> dirPath = RoomDirPath(dir);
     if (!dirPath) return {};
-    return ListRegularFiles(*dirPath, pattern, false);
+    std::vector<std::string> names = ListRegularFiles(*dirPath, pattern, false);
+    // Files of owners the directory does not trust are not listed (only
+    // asked about when the directory has a group set-up).
+    struct stat dirSt;
+    if (names.empty() || ::stat(dirPath->c_str(), &dirSt) != 0 || !(dirSt.st_mode & S_ISGID)) return names;
+    std::erase_if(names, [&](const std::string& n) {
+        std::string found;
+        if (!DosFindEntry(*dirPath, n, found)) found = n;
+        struct stat st;
+        return ::lstat(Join(*dirPath, found).c_str(), &st) != 0 || !RoomOwnerTrusted(*dirPath, st.st_uid);
+    });
+    return names;
 }
 
 }  // namespace platform

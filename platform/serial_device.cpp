@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/peer_stall.h"
 
 namespace platform {
 
@@ -20,6 +21,15 @@ struct SerialSaved {
 namespace {
 
 constexpr int64_t kCarrierFreshMs = 2;
+// What one write to blocking output holds at most: a line that says it can
+// take more has room for at least this much (a terminal wakes writers once
+// fewer than 256 bytes wait).
+constexpr size_t kBlockingWrite = 256;
+
+bool Blocks(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) == 0;
+}
 
 // The line speed nearest to the rate (the faster of two as near).
 speed_t SpeedFor(uint32_t rate) {
@@ -121,6 +131,7 @@ bool SerialAttachStdio(SerialDevice& d, bool makeRaw) {
     if (::fcntl(0, F_GETFL) < 0 || ::fcntl(1, F_GETFL) < 0) return false;
     d.inFd = 0;
     d.outFd = 1;
+    d.outBlocks = Blocks(1);
     d.isTty = ::isatty(0) != 0;
     if (makeRaw && d.isTty) MakeRaw(d, 0);
     return true;
@@ -133,6 +144,7 @@ bool SerialAttachHandle(SerialDevice& d, int fd) {
     if (fd < 0 || ::fcntl(fd, F_GETFL) < 0) return false;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     d.inFd = d.outFd = fd;
+    d.outBlocks = Blocks(fd);
     d.isTty = ::isatty(fd) != 0;
     int bits = 0;
     d.hasModemLines = d.isTty && ::ioctl(fd, TIOCMGET, &bits) == 0;
@@ -161,10 +173,23 @@ bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
 
 bool SerialWriteBytes(SerialDevice& d, std::string_view bytes) {
     if (d.outFd < 0) return true;
+    int64_t takenMs = MonotonicMs();  // when the line last took something
     while (!bytes.empty()) {
-        ssize_t n = ::write(d.outFd, bytes.data(), bytes.size());
+        size_t size = bytes.size();
+        ssize_t n = -1;
+        errno = EAGAIN;
+        if (d.outBlocks) {
+            pollfd ready{d.outFd, POLLOUT, 0};
+            if (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLOUT))
+                n = ::write(d.outFd, bytes.data(), size < kBlockingWrite ? size : kBlockingWrite);
+            else if (ready.revents & (POLLERR | POLLHUP | POLLNVAL))
+                errno = EIO;
+        } else {
+            n = ::write(d.outFd, bytes.data(), size);
+        }
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
+            takenMs = MonotonicMs();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -172,6 +197,12 @@ bool SerialWriteBytes(SerialDevice& d, std::string_view bytes) {
             pollfd p{d.outFd, POLLOUT, 0};
             ::poll(&p, 1, 50);
             if (!SerialCarrier(d)) return false;
+            // A line that takes nothing at all (the other end stopped
+            // reading, flow control held for good) is a caller gone.
+            if (MonotonicMs() - takenMs >= PeerStallLimitMs()) {
+                d.ended = true;
+                return false;
+            }
             continue;
         }
         d.ended = true;

@@ -19,8 +19,12 @@ struct SerialDevice {
     bool isTty = false;
     bool hasModemLines = false;  // DCD can be read
     bool ended = false;          // end of file, hang-up or error seen on input
+    // Output that blocks (an inherited descriptor is not ours to change) is
+    // written only when poll says it can take some, so a peer that stops
+    // reading cannot hold the door inside a write.
+    bool outBlocks = false;
     int64_t carrierSeenMs = -1000;  // when the other end was last seen open
-    std::string rx;              // received, not yet taken
+    std::string rx;                 // received, not yet taken
     size_t rxPos = 0;
     std::shared_ptr<SerialSaved> saved;
 };
@@ -44,7 +48,7 @@ bool SerialAttachHandle(SerialDevice& d, int fd);
 void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
 
 // Sends one byte, waiting while the line cannot take it. False when the
-// carrier dropped while waiting.
+// carrier dropped while waiting or the line took nothing for PeerStallLimitMs.
 bool SerialWriteByte(SerialDevice& d, uint8_t byte);
 // Sends the bytes in as few writes as the line takes them; false as SerialWriteByte.
 bool SerialWriteBytes(SerialDevice& d, std::string_view bytes);

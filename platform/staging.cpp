@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -75,6 +76,50 @@ std::optional<StagingDir> StagingCreate(std::string_view dosName) {
         return std::nullopt;
     }
     dir.path = p.path;
+    dir.dev = st.st_dev;
+    dir.ino = st.st_ino;
+    return dir;
+}
+
+namespace {
+
+// A directory to make private ones in: this user's own and closed to
+// others, or one whose sticky bit keeps others from renaming what is ours.
+bool SafeBase(const std::string& base, bool mustBeOwn) {
+    struct stat st;
+    if (base.empty() || base[0] != '/' || ::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const bool own = st.st_uid == ::geteuid();
+    const bool closed = (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (mustBeOwn) return own && closed;
+    return (own || st.st_uid == 0) && (closed || (st.st_mode & S_ISVTX) != 0);
+}
+
+}  // namespace
+
+std::optional<StagingDir> StagingCreatePrivate(std::string_view prefix) {
+    std::string base;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* temp = std::getenv("TMPDIR");
+    if (runtime && SafeBase(runtime, true))
+        base = runtime;
+    else if (temp && SafeBase(temp, false))
+        base = temp;
+    else if (SafeBase("/tmp", false))
+        base = "/tmp";
+    else
+        return std::nullopt;
+    std::string pattern = base + "/" + std::string(prefix) + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) return std::nullopt;
+    StagingDir dir;
+    dir.fd = ::open(pattern.c_str(), kDirFlags);
+    struct stat st;
+    if (dir.fd < 0 || ::fstat(dir.fd, &st) != 0 || !Ours(st) || (st.st_mode & 077) != 0) {
+        if (dir.fd >= 0) ::close(dir.fd);
+        ::rmdir(pattern.c_str());
+        return std::nullopt;
+    }
+    dir.path = pattern;
     dir.dev = st.st_dev;
     dir.ino = st.st_ino;
     return dir;

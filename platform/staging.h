@@ -26,6 +26,13 @@ struct StagingDir {
 // Creates the directory (a DOS name; a new last component is upper case).
 std::optional<StagingDir> StagingCreate(std::string_view dosName);
 
+// Creates a directory of this user's alone outside every shared directory,
+// so that no other user can move it away or plant a link in it while an
+// outside program reads the copy: a new one (prefix + random letters)
+// under $XDG_RUNTIME_DIR when that is a directory of this user's that
+// nobody else may write, else under $TMPDIR or /tmp.
+std::optional<StagingDir> StagingCreatePrivate(std::string_view prefix);
+
 // Copies the source file (a DOS name) into the directory under its name in
 // upper case, in blocks of blockSize bytes, and gives the copy the source's
 // modification time. The copy is created exclusively and never through a

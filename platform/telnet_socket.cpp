@@ -16,6 +16,8 @@
 
 #include "platform/clock.h"
 #include "platform/telnet_client_facts.h"
+#include "platform/event_wait.h"
+#include "platform/peer_stall.h"
 
 namespace platform {
 
@@ -107,8 +109,17 @@ bool PeerGone(int fd) {
     return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// Input is left unread while the peer leaves this much output untaken; the
+// door's waits then wake when it takes some, not for its input.
+void Hold(TelnetSocket& t, bool held) {
+    if (held == t.held) return;
+    t.held = held;
+    EventCallerOutputHeld(held);
+}
+
 // Sends what tx holds; with waitMs > 0 waits up to that long for room.
-// False once the socket has failed or the peer has gone.
+// False once the socket has failed, the peer has gone, or it has taken
+// nothing for PeerStallLimitMs.
 bool SendPending(TelnetSocket& t, int waitMs) {
     int64_t until = MonotonicMs() + waitMs;
     size_t done = 0;
@@ -134,16 +145,28 @@ bool SendPending(TelnetSocket& t, int waitMs) {
         break;
     }
     t.tx.erase(0, done);
+    if (ok) {
+        const int64_t now = MonotonicMs();
+        if (t.tx.empty())
+            t.stalledSinceMs = -1;
+        else if (done > 0 || t.stalledSinceMs < 0)
+            t.stalledSinceMs = now;
+        else if (now - t.stalledSinceMs >= PeerStallLimitMs())
+            ok = false;
+    }
     if (!ok) {
         t.ended = true;
         t.tx.clear();
+        t.stalledSinceMs = -1;
     }
+    Hold(t, t.tx.size() >= kPeerOutputBound);
     return ok;
 }
 
 // Reads what the socket holds through the tracker.
 void Fill(TelnetSocket& t) {
     if (t.ended || t.fd < 0) return;
+    if (!t.tx.empty() && (!SendPending(t, 0) || t.held)) return;
     if (t.rxPos >= t.rx.size()) {
         t.rx.clear();
         t.rxPos = 0;
@@ -230,6 +253,8 @@ uint8_t TelnetReadByte(TelnetSocket& t) {
 
 bool TelnetCarrier(TelnetSocket& t) {
     if (t.fd < 0) return false;
+    // Output waiting is tried first: a peer that takes nothing ends here.
+    if (!t.ended && !t.tx.empty()) SendPending(t, 0);
     if (!t.ended) {
         pollfd p{t.fd, POLLIN | POLLRDHUP, 0};
         if (::poll(&p, 1, 0) > 0) {
@@ -265,7 +290,11 @@ TelnetClientFacts TelnetClientReport(const TelnetSocket& t) {
     return t.state ? t.state->facts : TelnetClientFacts{};
 }
 
-void TelnetPurgeOutput(TelnetSocket& t) { t.tx.clear(); }
+void TelnetPurgeOutput(TelnetSocket& t) {
+    t.tx.clear();
+    t.stalledSinceMs = -1;
+    Hold(t, false);
+}
 
 void TelnetPurgeInput(TelnetSocket& t) {
     t.rx.clear();
@@ -273,7 +302,7 @@ void TelnetPurgeInput(TelnetSocket& t) {
 }
 
 void TelnetRelease(TelnetSocket& t) {
-    t.tx.clear();
+    TelnetPurgeOutput(t);
     t.fd = -1;
 }
 

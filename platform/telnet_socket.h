@@ -22,6 +22,12 @@ struct TelnetSocket {
     std::string rx;      // data bytes received, not yet taken
     size_t rxPos = 0;
     std::string tx;  // bytes for the socket (already escaped), not yet sent
+    // Since when tx has waited with nothing taken (-1: nothing waits). A
+    // peer that takes nothing for PeerStallLimitMs has hung up.
+    int64_t stalledSinceMs = -1;
+    // tx holds kPeerOutputBound or more: the peer's input is left unread
+    // (its requests would only add answers) until it takes some.
+    bool held = false;
     std::shared_ptr<TelnetState> state;
 };
 
@@ -33,7 +39,7 @@ bool TelnetHandleUsable(int fd);
 bool TelnetAttach(TelnetSocket& t, int fd);
 
 // Sends one data byte, waiting while the socket cannot take it. False once
-// the peer has closed.
+// the peer has closed or has taken nothing for PeerStallLimitMs.
 bool TelnetWriteByte(TelnetSocket& t, uint8_t byte);
 // Sends data bytes in as few writes as the socket takes them.
 bool TelnetWriteBytes(TelnetSocket& t, std::string_view bytes);

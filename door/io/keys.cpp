@@ -168,7 +168,12 @@ uint8_t Printable(uint8_t key) {
 
 uint8_t WaitPrintableKey() { return Printable(WaitKey()); }
 
-bool IsCp437Letter(uint8_t byte) { return (byte >= 128 && byte <= 175) || (byte >= 224 && byte <= 254); }
+bool IsCp437Letter(uint8_t byte) {
+    switch (byte) {
+    case 144: case 152: case 155: case 157: case 158: case 159: return false;
+    default: return (byte >= 128 && byte <= 175) || (byte >= 224 && byte <= 254);
+    }
+}
 
 uint8_t WaitTextKey() {
     uint8_t key = WaitKey();

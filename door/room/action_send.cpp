@@ -18,6 +18,7 @@
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
+#include "door/room/room_text.h"
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
 #include "door/room/actions_load.h"
@@ -134,8 +135,9 @@ void ReceiveAction(int w, const std::string& line) {
         GotoXY(1, 2);
         // Another node's copy in the shared directory: never through a link.
         platform::TextFile picture;
-        bool read = RoomFileText(SharedPicture(), kSharedPictureReadLimit, picture);
-        ShowText(SharedPicture(), read ? &picture : nullptr);
+        std::optional<std::string> bytes = RoomFileBytes(SharedPicture(), kSharedPictureReadLimit);
+        if (bytes) picture = platform::TextFromBytes(RoomPictureCleaned(*bytes));
+        ShowText(SharedPicture(), bytes ? &picture : nullptr);
         win.CurLine = static_cast<int16_t>(Room.WindowLines - 2);
         win.FirstEditableLine = 9;
         return;

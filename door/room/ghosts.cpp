@@ -9,6 +9,7 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
 #include "door/room/room_file_io.h"
+#include "door/room/presence.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/alive_lock.h"
@@ -45,6 +46,7 @@ void RemoveMailboxesOf(const std::string& node) {
 
 bool RemoveGhost(const std::string& name, const std::string& node, const platform::AliveProbe& probe) {
     if (!platform::AliveDeleteUnheld(Room.ChatDir, name, probe)) return false;
+    PresenceListingStale();
     RemoveMailboxesOf(node);
     return true;
 }
@@ -56,7 +58,7 @@ int SweepGhosts(bool force) {
     if (!force && now - lastLook < kGhostLookMs) return static_cast<int>(suspects.size());
     lastLook = now;
     std::vector<Suspect> still;
-    for (const std::string& name : RoomFileList(PresencePattern())) {
+    for (const std::string& name : PresenceListing()) {
         std::string node = PresenceNode(name);
         if (node.empty() || node == Room.MyNodeText) continue;
         platform::AliveProbe probe = platform::AliveTest(Room.ChatDir, name);

@@ -12,6 +12,7 @@
 #include "door/room/room_files.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
+#include "door/room/room_text.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/text_file.h"
@@ -110,8 +111,12 @@ void RedrawWindow(int w) {
 
 namespace {
 
-// The history files addressed to this node, read and removed.
-std::vector<StagedHistory> TakeHistories() {
+int WriterWindow(const StagedHistory& h);
+
+// The history files addressed to this node, read and removed; with
+// knownWriters only those whose writer is in the room (one whose presence
+// file is not seen yet keeps it for the room change its arrival makes).
+std::vector<StagedHistory> TakeHistories(bool knownWriters = false) {
     std::vector<StagedHistory> staged;
     for (const std::string& name : RoomFileList(HistoryPattern(Room.MyNodeText))) {
         if (staged.size() >= kStagedHistories) break;
@@ -123,11 +128,13 @@ std::vector<StagedHistory> TakeHistories() {
         }
         StagedHistory h;
         platform::TextReadLine(file, h.line1);
+        h.line1 = RoomTextCleaned(h.line1);
         std::string line;
         for (int idx = 0; idx < kWindowTextLines && platform::TextReadLine(file, line); ++idx) {
-            h.lines[idx] = line;
+            h.lines[idx] = RoomTextCleaned(line);
             if (idx >= Room.WindowLines) ++h.surplus;
         }
+        if (knownWriters && WriterWindow(h) == 0) continue;
         RoomFileDelete(path);
         staged.push_back(std::move(h));
     }
@@ -161,7 +168,7 @@ void ReadHistoryFiles() {
 void ReadLateHistories() {
     if (!platform::EventTakeChange(kHistoryChange)) return;
     if (Room.RoomCount <= 1 || platform::MonotonicMs() > Room.HistoryDueUntilMs) return;
-    for (const StagedHistory& h : TakeHistories()) {
+    for (const StagedHistory& h : TakeHistories(true)) {
         int w = WriterWindow(h);
         if (w == 0) continue;
         ClearWindow(w);

@@ -8,10 +8,14 @@
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
+#include "platform/event_wait.h"
 
 namespace door {
 
 void IncomingCheck() {
+    // Looked for when its name changed (or the directory is polled): a
+    // missing name costs a look through the whole directory.
+    if (!platform::EventTakeChange(kIncomingChange) && !platform::EventDirectoryPolled()) return;
     if (!RoomFileExists(IncomingMarker())) return;
     GotoXY(1, 2);
     Room.IncomingShown = true;

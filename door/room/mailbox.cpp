@@ -1,6 +1,7 @@
 #include "door/room/mailbox.h"
 
 #include "door/io/keys.h"
+#include "door/room/chat_dir_notices.h"
 #include "door/room/line_entry.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
@@ -112,18 +113,20 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) 
 
 void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte) {
     const char ch = static_cast<char>(byte);
-    Retry(
-        kMailboxPutTries,
-        [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
-        ServeKeyboard);
+    if (!Retry(
+            kMailboxPutTries,
+            [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
+            ServeKeyboard))
+        SayWhenHeld(MailboxFile(sender, receiver));
 }
 
 void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
     const char mark = static_cast<char>(kMailboxEmpty);
-    Retry(
-        kMailboxEmptyTries,
-        [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
-        ServeKeyboard);
+    if (!Retry(
+            kMailboxEmptyTries,
+            [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
+            ServeKeyboard))
+        SayWhenHeld(MailboxFile(sender, receiver));
 }
 
 bool SendPending() {

@@ -1,5 +1,6 @@
 #include "door/room/presence.h"
 
+#include <array>
 #include <vector>
 
 #include "format/number_rule.h"
@@ -7,15 +8,18 @@
 #include "door/io/colour.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
+#include "door/room/chat_dir_notices.h"
 #include "door/room/chat_screen.h"
 #include "door/room/ghosts.h"
 #include "door/room/history.h"
+#include "door/room/mailbox.h"
 #include "door/room/rip_delivery.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/show_status.h"
 #include "door/room/room_state.h"
+#include "door/room/room_text.h"
 #include "platform/alive_lock.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
@@ -33,6 +37,12 @@ constexpr int64_t kPresenceRescanMs = 1000;
 
 constexpr const char* kNobody = "NO BODY HERE";
 
+// The listing is made again at least this often, should an event be missed.
+constexpr int64_t kPresenceSafeguardMs = 10000;
+std::vector<std::string> listing;
+bool listingStale = true;
+int64_t listedMs = 0;
+
 // This node's own presence file while it is in the room: the lock that
 // marks it alive is held on it, and its content is kept to write it again
 // when it vanishes (the chat directory removed and made anew, a cleanup
@@ -49,9 +59,23 @@ void ReadPresence(int slot) {
     std::string name, level;
     platform::TextReadLine(file, name);
     platform::TextReadLine(file, level);
-    Room.SlotName[slot] = name;
+    Room.SlotName[slot] = RoomTextCleaned(name);
     format::NumberValue n = format::ReadNumber(level);
     Room.SlotLevel[slot] = n.ok && level.find('$') == std::string::npos ? static_cast<uint16_t>(n.value) : 0;
+}
+
+// What is queued for a person goes with that person's node when the slots
+// are laid out anew (someone came or went before them in the listing);
+// only what was queued for a node no longer in the room is dropped.
+void FollowNodes(const std::vector<std::string>& nodes) {
+    std::array<OutQueue, kSlotCount> queues{};
+    for (size_t i = 0; i < nodes.size() && i + 1 < kSlotCount; ++i)
+        for (int old = 1; old <= Room.ScanCount - 1 && old < kSlotCount; ++old)
+            if (Room.SlotNode[old] == nodes[i]) {
+                queues[i + 1] = std::move(Room.Queue[old]);
+                break;
+            }
+    Room.Queue = std::move(queues);
 }
 
 }  // namespace
@@ -66,6 +90,8 @@ void CreatePresenceFile(int node) {
         Room.Present = true;
         ownContent = content;
         cannotWriteSaid = false;
+    } else {
+        SayWhenHeld(PresenceFile(text));
     }
 }
 
@@ -82,11 +108,24 @@ void RemovePresenceFile(int node) {
     Room.Present = false;
 }
 
+const std::vector<std::string>& PresenceListing() {
+    const int64_t now = platform::MonotonicMs();
+    if (platform::EventTakeChange(kPresenceListChange)) listingStale = true;
+    if (listingStale || platform::EventDirectoryPolled() || now - listedMs >= kPresenceSafeguardMs) {
+        listing = RoomFileList(PresencePattern());
+        listedMs = now;
+        listingStale = false;
+    }
+    return listing;
+}
+
+void PresenceListingStale() { listingStale = true; }
+
 void ScanRoom() {
     SweepGhosts();
     int16_t previous = Room.ScanCount;
     std::vector<std::string> files, nodes;
-    for (const std::string& name : RoomFileList(PresencePattern())) {
+    for (const std::string& name : PresenceListing()) {
         if (files.size() >= 4) break;
         // Only a node number may become part of other room-file names.
         std::string node = PresenceNode(name);
@@ -104,6 +143,7 @@ void ScanRoom() {
         Room.RoomCount = 4;
         return;
     }
+    FollowNodes(nodes);
     Room.ScanCount = count;
     for (size_t i = 0; i < files.size(); ++i) {
         Room.SlotFile[i + 1] = files[i];
@@ -158,6 +198,7 @@ void KeepPresence() {
         cannotWriteSaid = false;
         return;
     }
+    SayWhenHeld(PresenceFile(Room.MyNodeText));
     if (cannotWriteSaid) return;
     cannotWriteSaid = true;
     LocalNotice("Cannot write the chat directory " + Room.ChatDir + " - the others cannot see " +
@@ -195,12 +236,8 @@ void RoomChangeCheck() {
         ChangeLayout(to);  // as many as drawn, but others: labelled anew
     Room.ShownCount = Room.ScanCount;
     Room.PeekEveryone = true;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!Room.SentFlag[slot]) continue;
-        Room.Queue[slot].first.clear();
-        Room.Queue[slot].overflow.clear();
-        Room.SentFlag[slot] = false;
-    }
+    // The queues follow their nodes (FollowNodes): nothing is emptied here.
+    for (int slot = 0; slot < kSlotCount; ++slot) Room.SentFlag[slot] = false;
     if (Room.ScanCount > 1) ReadHistoryFiles();
 }
 

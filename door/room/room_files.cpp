@@ -70,8 +70,9 @@ bool StartsWith(std::string_view upperName, std::string_view prefix) {
 unsigned RoomFileChange(std::string_view fileName) {
     std::string name = platform::AsciiUpper(fileName);
     const std::string& me = Room.MyNodeText;
+    // Only a name that can be a presence file counts (ONNOW, a node number, .DAT).
     if (StartsWith(name, "ONNOW") && name.size() > 9 && name.substr(name.size() - 4) == ".DAT")
-        return kPresenceChange;
+        return PresenceNode(name).empty() ? 0u : unsigned{kPresenceChange | kPresenceListChange};
     if (StartsWith(name, "FNODC")) {
         size_t dot = name.find('.');
         if (dot == std::string::npos) return 0;

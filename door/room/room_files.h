@@ -84,6 +84,8 @@ enum RoomChange : unsigned {
     kMailboxChange = 2,
     kHistoryChange = 4,
     kIncomingChange = 8,
+    // A presence file came or went: the listing of them is made again.
+    kPresenceListChange = 16,
     // Never named by a file: seen when the platform could not tell which
     // files changed (its event queue overflowed, or the directory is polled).
     kUnsortedChange = 0x80,

@@ -1,3 +1,4 @@
+#include "door/room/chat_dir_notices.h"
 #include "door/room/room_loop.h"
 
 #include <string>
@@ -104,6 +105,7 @@ void RunRoom() {
     OpenRoom();
     if (Room.Leaving) return;
     if (!Room.RipMode) ShowStatus(" <<Hit /? for Actions and /X to leave the chatroom! ");
+    ChatDirNoticesOnceShown();
     if (!Room.AnsiOk) return;
     RoomLoop();
     RemovePresenceFile(Door.NodeNumber);

@@ -51,9 +51,12 @@ std::string FromDoorDirectory(const std::string& path) {
 
 void TransferFile(std::string_view name) {
     RemoveOnEveryWayOut();
-    const std::string dirName = TransferDir(Room.MyNodeText);
+    // The copy is staged outside the shared chat directory, where no other
+    // user can swap it while the batch file runs; its name stays.
+    const std::string dirName = "parlour-node" + Room.MyNodeText + "-";
     std::optional<platform::StagingDir> dir;
-    Retry(kTransferDirCreateTries, [&] { return (dir = platform::StagingCreate(dirName)).has_value(); });
+    Retry(kTransferDirCreateTries,
+          [&] { return (dir = platform::StagingCreatePrivate(dirName)).has_value(); });
     if (dir)
         pending.dir = std::move(*dir);
     else

@@ -4,15 +4,18 @@
 // lrzsz to lrzsz's receiver), the sysop's photo, files the door lacks, and
 // callers who go quiet or hang up while a question or a transfer runs.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/ascii.h"
 #include "tests/e2e/rip_lines_expected.h"
+#include "tests/support/attacker.h"
 #include "tests/support/rip_terminal.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/room_traffic.h"
@@ -70,6 +73,21 @@ std::string Mtime(const std::string& path) {
     return std::to_string(st.st_mtime) + "\n";
 }
 
+// The directory a batch file's argument names: the copy's private
+// staging directory ("" when the argument was not recorded).
+std::string StagedDir(const std::optional<std::string>& recorded) {
+    if (!recorded) return "";
+    std::string path = recorded->substr(0, recorded->find('\n'));
+    return path.substr(0, path.rfind('/'));
+}
+
+// The copy is staged where only this user can write, outside the chat directory.
+void ExpectPrivateStaging(const TempDir& chat, const std::string& dir) {
+    ASSERT_FALSE(dir.empty());
+    EXPECT_NE(dir.rfind(chat.Path(), 0), 0u) << dir;
+    EXPECT_NE(dir.find("/parlour-node"), std::string::npos) << dir;
+}
+
 // Nothing of a transfer is left in the chat directory.
 void ExpectNoTransferLeft(const TempDir& chat, int node) {
     for (const std::string& name : chat.List()) {
@@ -114,12 +132,15 @@ TEST_P(RipQuestion, AnswersDecideWhetherTheIconIsSent) {
     if (c.sent) {
         // One argument: the copy's full name in this node's transfer directory,
         // a copy with the door's bytes and date; the marker stood meanwhile.
-        const std::string nodeDir = "NODE" + std::to_string(c.node);
-        EXPECT_EQ(dir.ReadFile("ARGS.TXT"), "1\n" + chat_.Path() + "/" + nodeDir + "/LOGO2.ICN\n");
+        std::optional<std::string> args = dir.ReadFile("ARGS.TXT");
+        const std::string staged = StagedDir(args.has_value() ? std::optional(args->substr(2)) : args);
+        ExpectPrivateStaging(chat_, staged);
+        EXPECT_EQ(args, "1\n" + staged + "/LOGO2.ICN\n");
+        EXPECT_FALSE(std::filesystem::exists(staged)) << "staging directory left behind";
         EXPECT_EQ(dir.ReadFile("COPY.BIN"), dir.ReadFile("LOGO2.ICN"));
         EXPECT_EQ(dir.ReadFile("COPYTIME.TXT"), Mtime(dir.PathOf("LOGO2.ICN")));
         EXPECT_EQ(dir.ReadFile("COPYDIR.TXT"), Lines({"LOGO2.ICN"}));
-        EXPECT_EQ(dir.ReadFile("CHATDIR.TXT"), Lines({"INCOM.DAT", nodeDir.c_str()}));
+        EXPECT_EQ(dir.ReadFile("CHATDIR.TXT"), Lines({"INCOM.DAT"}));
         // Block mode, the transfer, then the terminal's screen goes on.
         std::vector<std::string> after = {"!|1F030000LOGO2.ICN",
                                           c.answers.back() == "0" ? "0" : "",
@@ -160,11 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
                     QuestionCase{"NodeTwelveHasItsOwnBatchFileAndDirectory", {"0"}, 1, true, 12}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// An entry of the transfer directory's name that the node did not make
-// (here a link into someone else's directory) is neither used nor removed:
-// the sysop is told on row 24 (the chat directory as the door reads it,
-// in upper case) and the file goes from the door directory.
-TEST(RipDeliveryStaging, APlantedEntryIsNotUsedAndTheFileIsSentFromTheDoorDirectory) {
+// An entry in the chat directory under the name the staging directory had
+// there (here a link into someone else's directory) is neither used nor
+// removed: the copy is staged privately and sent from there.
+TEST(RipDeliveryStaging, APlantedEntryInTheChatDirectoryIsNeitherUsedNorRemoved) {
     TempDir chat = MakeChatDir();
     TempDir victim{"/tmp/parlour-victim-XXXXXX"};
     victim.WriteFile("KEEP.TXT", "keep");
@@ -173,15 +193,51 @@ TEST(RipDeliveryStaging, APlantedEntryIsNotUsedAndTheFileIsSentFromTheDoorDirect
     files.emplace_back("upload1.bat", RecordingBatch(chat));
     ChatNode node(chat, Caller(1), {}, RipOptions('1', AnswersFor("LOGO2.ICN", {"0"})), files);
     ASSERT_TRUE(EnterRipRoom(node));
-    EXPECT_NE(node.Door()
-                  .Bytes(Side::kCaller)
-                  .find("CAN NOT CREATE " + platform::AsciiUpper(chat.PathWithSlash()) + "node1"),
-              std::string::npos)
-        << Escaped(node.Door().Bytes(Side::kCaller));
-    EXPECT_EQ(node.DoorDir().ReadFile("ARGS.TXT"), "1\n./LOGO2.ICN\n");
+    EXPECT_EQ(node.Door().Bytes(Side::kCaller).find("CAN NOT CREATE"), std::string::npos);
+    std::optional<std::string> args = node.DoorDir().ReadFile("ARGS.TXT");
+    ASSERT_TRUE(args);
+    const std::string staged = StagedDir(args->substr(2));
+    ExpectPrivateStaging(chat, staged);
     EXPECT_EQ(node.DoorDir().ReadFile("COPY.BIN"), node.DoorDir().ReadFile("LOGO2.ICN"));
     EXPECT_EQ(victim.List(), std::vector<std::string>{"KEEP.TXT"});
     EXPECT_EQ(chat.List(), (std::vector<std::string>{"NODE1", "ONNOW1.DAT"}));
+}
+
+// In the README's group set-up (2770, no sticky bit) any member of the
+// group may rename what is in the chat directory. While the batch file
+// runs, another member (nobody, whose group owns the directory) tries to
+// move the copy's directory away and put one of theirs with a link in its
+// place: it cannot, and the batch file reads the door's copy.
+TEST(RipDeliveryStaging, AnotherMemberOfTheGroupCannotSwapTheCopy) {
+    TempDir chat = MakeChatDir();
+    struct passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(chown(chat.Path().c_str(), 0, nobody->pw_gid), 0) << "the test needs root";
+    ASSERT_EQ(chmod(chat.Path().c_str(), 02770), 0);
+    TempDir victim{"/tmp/parlour-victim-XXXXXX"};
+    victim.WriteFile("SECRET", "TOPSECRET");
+    ASSERT_EQ(chmod(victim.Path().c_str(), 0755), 0);
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat",
+                       "echo \"$1\" > STARTED.TXT\nwhile [ ! -e GO.TXT ]; do sleep 0.05; done\n"
+                       "cat \"$1\" > COPY.BIN\n");
+    ChatNode node(chat, Caller(1), {}, RipOptions('1', AnswersFor("LOGO2.ICN", {"0"})), files);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) {
+        return node.DoorDir().ReadFile("STARTED.TXT").value_or("").find('\n') != std::string::npos;
+    })) << door.Dump();
+    const std::string staged = StagedDir(node.DoorDir().ReadFile("STARTED.TXT"));
+    const bool swapped = PlantAsNobody({{Plant::kRename, chat.PathOf("STOLEN"), staged},
+                                        {Plant::kDirectory, staged, ""},
+                                        {Plant::kSymlink, staged + "/LOGO2.ICN", victim.PathOf("SECRET")}});
+    EXPECT_FALSE(swapped) << staged << " could be swapped";
+    node.DoorDir().WriteFile("GO.TXT", "");
+    ASSERT_TRUE(door.WaitBytes(Side::kCaller, "!|1I531F00010LOGO2")) << door.Dump();
+    const std::string sent = node.DoorDir().ReadFile("COPY.BIN").value_or("");
+    EXPECT_EQ(sent.find("TOPSECRET"), std::string::npos) << "the planted file was sent";
+    EXPECT_TRUE(sent == node.DoorDir().ReadFile("LOGO2.ICN"))
+        << "the batch file did not read the door's copy";
+    EXPECT_EQ(victim.List(), std::vector<std::string>{"SECRET"});
 }
 
 // --- Files the door lacks, the sysop's photo ----------------------------------------------
@@ -253,17 +309,20 @@ TEST_P(RipQuiet, TheRunEndsAtOnceAndLeavesNothingBehind) {
     const QuietCase& c = GetParam();
     DoorFiles files = SampleMedia();
     // A transfer that never ends by itself.
-    files.emplace_back("upload1.bat", "echo started > STARTED.TXT\nexec sleep 600\n");
+    files.emplace_back("upload1.bat", "echo \"$1\" > STARTED.TXT\nexec sleep 600\n");
     CallerSpec caller = Caller(1);
     caller.minutes = 6;
     ChatNode node(chat_, caller, {}, RipOptions('1', AnswersFor("LOGO2.ICN", {c.inTransfer ? "0" : kSilent})),
                   files);
     DoorProcess& door = node.Door();
+    std::string staged;
     if (c.inTransfer) {
         ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) {
             return node.DoorDir().Exists("STARTED.TXT");
         })) << door.Dump();
-        EXPECT_TRUE(chat_.Exists("NODE1"));
+        staged = StagedDir(node.DoorDir().ReadFile("STARTED.TXT"));
+        ExpectPrivateStaging(chat_, staged);
+        EXPECT_TRUE(std::filesystem::exists(staged));
         EXPECT_TRUE(chat_.Exists("INCOM.DAT"));
     } else {
         ASSERT_TRUE(door.WaitBytes(Side::kCaller, "!|1F030000LOGO2.ICN\r\n")) << door.Dump();
@@ -283,6 +342,9 @@ TEST_P(RipQuiet, TheRunEndsAtOnceAndLeavesNothingBehind) {
     // It never went on with the title screen.
     EXPECT_EQ(door.Bytes(Side::kCaller).find("!|1I531F00010LOGO2"), std::string::npos);
     ExpectNoTransferLeft(chat_, 1);
+    if (!staged.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(staged)) << "staging directory left behind";
+    }
     EXPECT_FALSE(chat_.Exists("ONNOW1.DAT"));
 }
 
@@ -324,6 +386,57 @@ TEST(RipQuietInRoom, AHangUpDuringTheArrivalSoundsTransferEndsTheRunAndLeavesThe
         return !caller.screen.Contains("[ALICE on node 1]");
     })) << bob.Door().Dump();
 }
+
+// A batch file that starts a program in a session of its own (setsid): it
+// ends with the batch file, whether that ends by itself or the caller hangs
+// up while it runs.
+struct LeftoverCase {
+    const char* name;
+    bool hangUp;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.name; }
+
+class RipLeftover : public testing::TestWithParam<LeftoverCase> {};
+
+bool Alive(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_P(RipLeftover, WhatTheBatchFileStartedEndsWithIt) {
+    TempDir chat = MakeChatDir();
+    DoorFiles files = SampleMedia();
+    files.emplace_back(
+        "upload1.bat",
+        "setsid sh -c 'echo $$ > CHILD.TXT.new; mv CHILD.TXT.new CHILD.TXT; exec sleep 600' &\n"
+        "while [ ! -e CHILD.TXT ]; do sleep 0.05; done\n" +
+            std::string(GetParam().hangUp ? "exec sleep 600\n" : ""));
+    ChatNode node(chat, Caller(1), {}, RipOptions('1', AnswersFor("LOGO2.ICN", {"0"})), files);
+    DoorProcess& door = node.Door();
+    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) {
+        return node.DoorDir().Exists("CHILD.TXT");
+    })) << door.Dump();
+    const pid_t child = std::stoi(node.DoorDir().ReadFile("CHILD.TXT").value_or("0"));
+    ASSERT_GT(child, 0);
+    if (GetParam().hangUp) {
+        door.HangUp();
+        ASSERT_TRUE(door.WaitExit()) << door.Dump();
+    } else {
+        ASSERT_TRUE(door.WaitBytes(Side::kCaller, "!|1I531F00010LOGO2")) << door.Dump();
+    }
+    const bool gone =
+        door.WaitFor([&](const Terminal&, const Terminal&) { return !Alive(child); }, milliseconds(10000));
+    if (!gone) ::kill(child, SIGKILL);
+    EXPECT_TRUE(gone) << "the batch file's child " << child << " outlived it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RipLeftover,
+                         testing::Values(LeftoverCase{"TheBatchFileEndsByItself", false},
+                                         LeftoverCase{"TheCallerHangsUpMeanwhile", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // --- A real transfer ------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 // clean of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/e2e/rip_lines_expected.h"
 #include "tests/support/action_room.h"
 #include "tests/support/rip_terminal.h"
@@ -123,13 +125,18 @@ TEST_F(RipRoom, WhatOthersTypeDuringATransferArrivesAfterIt) {
     ASSERT_TRUE(WaitLayout(alice, 2, {PresenceLine(bob)}));
     // A transfer that lasts until the test lets it end.
     alice.DoorDir().WriteFile("upload1.bat",
-                              "touch STARTED.TXT\nwhile [ ! -e GO.TXT ]; do sleep 0.05; done\n");
+                              "echo \"$1\" > STARTED.TXT\nwhile [ ! -e GO.TXT ]; do sleep 0.05; done\n");
     ChatNode& carol = Enter(Caller(3));
     ASSERT_TRUE(alice.Door().WaitFor([&](const Terminal&, const Terminal&) {
         return alice.DoorDir().Exists("STARTED.TXT");
     })) << alice.Door().Dump();
     EXPECT_TRUE(chat_.Exists("ONNOW1.DAT"));
-    EXPECT_TRUE(chat_.Exists("NODE1"));
+    // The copy waits in a staging directory of the node's own, outside the chat directory.
+    std::string staged = alice.DoorDir().ReadFile("STARTED.TXT").value_or("");
+    staged = staged.substr(0, staged.rfind('/'));
+    EXPECT_TRUE(!staged.empty() && staged.rfind(chat_.Path(), 0) != 0 &&
+                std::filesystem::is_directory(staged))
+        << staged;
 
     const size_t mark = alice.Door().Mark(Side::kCaller);
     bob.Type("typed meanwhile");
@@ -142,7 +149,7 @@ TEST_F(RipRoom, WhatOthersTypeDuringATransferArrivesAfterIt) {
     alice.DoorDir().WriteFile("GO.TXT", "");
     ASSERT_TRUE(WaitAllLayouts());
     EXPECT_TRUE(alice.Door().WaitText(Side::kCaller, "typed meanwhile")) << alice.Door().Dump();
-    EXPECT_FALSE(chat_.Exists("NODE1"));
+    EXPECT_FALSE(std::filesystem::exists(staged));
     EXPECT_FALSE(chat_.Exists("INCOM.DAT"));
     EXPECT_TRUE(Shown(bob, {&alice, &carol}, 3, " and after"));
 }

@@ -264,6 +264,35 @@ TEST_F(RoomFiles, AHistoryFileOfTenThousandLines) {
     StillExchange(3);
 }
 
+// A stranger's presence file and history files carrying terminal controls:
+// title and clipboard writes (OSC, OSC 52), a DCS string, an 8-bit CSI, a
+// cursor report request and blink. Each node shows them as typed controls
+// are shown, as dots, and sends none of them to its caller.
+TEST_F(RoomFiles, TerminalControlsInRoomFilesReachNoCaller) {
+    EnterTwo();
+    const std::string hostile =
+        "\x1b]0;TITLE\x07\x1b]52;c;Y2xpcA==\x07\x1bP1$qm\x1b\\\x9b"
+        "6n\x1b[6n\x1b[5mBLINK";
+    FileNode zed{chat_, 9, "ZED" + hostile};
+    const std::string history = zed.PresenceLine() + "\r\n" + "line" + hostile + "\r\n";
+    chat_.WriteFile("DB1.9", history);
+    chat_.WriteFile("DB2.9", history);
+    const size_t markA = a_->Door().Mark(Side::kCaller), markB = b_->Door().Mark(Side::kCaller);
+    zed.Arrive();
+
+    const std::string shown = ".]0;TITLE..]52;c;Y2xpcA==..P1$qm.\\.6n.[6n.[5mBLINK";
+    for (ChatNode* n : {a_, b_}) {
+        EXPECT_TRUE(n->Door().WaitText(Side::kCaller, "line" + shown)) << n->Door().Dump();
+        EXPECT_TRUE(n->Door().WaitText(Side::kCaller, "ZED" + shown.substr(0, 20))) << n->Door().Dump();
+    }
+    for (const auto& [node, mark] : {std::pair{a_, markA}, std::pair{b_, markB}}) {
+        const std::string sent = node->Door().BytesSince(Side::kCaller, mark);
+        for (const std::string control : {"\x1b]", "\x1bP", "\x9b", "\x1b\\", "\x1b[6n", "\x1b[5m"})
+            EXPECT_EQ(sent.find(control), std::string::npos) << Escaped(control) << " reached the caller";
+    }
+    StillExchange(3);
+}
+
 // Two nodes that hang (alive, their presence files held, but taking
 // nothing), and mailboxes from Alice and Bob to them that hold a character
 // nobody will take. They are shown as people; what is typed for them piles

@@ -17,6 +17,7 @@
 #include "tests/io/scripted_caller.h"
 #include "tests/support/action_room.h"
 #include "tests/support/door_dir.h"
+#include "tests/support/door_process.h"
 #include "door/room/actions_load.h"
 #include "door/room/action_menu.h"
 #include "door/room/action_send.h"
@@ -773,6 +774,26 @@ TEST_F(Actions, AnArrivingPictureActionShowsTheSharedPicture) {
     EXPECT_EQ(Cells(1, 2, 4), "\xDC\xDB\xDB\xDC");
     EXPECT_EQ(win.CurLine, 9);  // WindowLines - 2, then the line end
     EXPECT_EQ(win.FirstEditableLine, 9);
+}
+
+// The shared picture is a file anyone who can write the chat directory
+// can replace: its colours and cursor moves are drawn, no other control
+// sequence of it reaches the caller.
+TEST_F(Actions, AnArrivingPictureSendsOnlyTheDoorsOwnControls) {
+    WriteActions({{"0", "Heart", "Loves", "HEART.ANS"}});
+    door::LoadActions();
+    EnterRoom({{"BOB", 2, 100}});
+    caller->TakeSent();
+    chatDir.WriteFile("WAIT.ANS",
+                      "\x1b]0;TITLE\x07\x1b]52;c;Y2xpcA==\x07\x1bP1$qm\x1b\\\x9b"
+                      "6n\x1b[6n\x1b[?1000h" +
+                          kPicture);
+    Arrive(1, Message('A', ""));
+    const std::string sent = caller->TakeSent();
+    for (const std::string control : {"\x1b]", "\x1bP", "\x9b", "\x1b\\", "\x1b[6n", "\x1b[?"})
+        EXPECT_EQ(sent.find(control), std::string::npos)
+            << support::Escaped(control) << " reached the caller";
+    EXPECT_NE(sent.find("\x1b[1;31m\xDC\xDB\xDB\xDC"), std::string::npos) << support::Escaped(sent);
 }
 
 TEST_F(Actions, AnArrivingPictureWithoutTheSharedPictureSaysItIsMissing) {
