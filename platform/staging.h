@@ -26,8 +26,8 @@ struct StagingDir {
 // Creates the directory (a DOS name; a new last component is upper case).
 std::optional<StagingDir> StagingCreate(std::string_view dosName);
 
-// Copies the source file (a DOS name) into the directory under its name in
-// upper case, in blocks of blockSize bytes, and gives the copy the source's
+// Copies the source file (a DOS name) into the directory under the name
+// leaf, exactly as given, in blocks of blockSize bytes, and gives the copy the source's
 // modification time. The copy is created exclusively and never through a
 // link. False when the source cannot be read or the copy not written
 // whole; no copy is left then.

@@ -524,7 +524,8 @@ void DoorProcess::TakeCallerBytes(std::string_view chunk) {
         if (relay_to_receiver_) {
             const size_t before = term.transfer.size();
             term.transfer.append(chunk);
-            const size_t from = before > kBatchEndLength ? before - kBatchEndLength : 0;
+            // The end of this batch, not of one before it.
+            const size_t from = std::max(transfer_from_, before > kBatchEndLength ? before - kBatchEndLength : 0);
             size_t end = term.transfer.find(kBatchEnd, from);
             if (end != std::string::npos) end += kBatchEndLength;
             if (end != std::string::npos && end > term.transfer.size())
@@ -555,6 +556,7 @@ void DoorProcess::TakeCallerBytes(std::string_view chunk) {
         chunk.remove_prefix(take);
         if (cut != std::string::npos) {
             trigger_scan_from_ = cut;
+            transfer_from_ = term.transfer.size();
             relay_to_receiver_ = true;
             receiver_wanted_ = true;
         }
@@ -701,6 +703,7 @@ void DoorProcess::ServeReceiver() {
     {
         std::lock_guard lock(mutex_);
         ++caller_term_.transfers;
+        caller_term_.transfer_exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }
     changed_.notify_all();
 }
