@@ -21,11 +21,13 @@
 namespace {
 
 constexpr unsigned char kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kCan = 0x18;
-// How long a block may take to begin: long enough for a loaded machine, so
-// that a lost block shows as a receiver that waited and gave up.
+// How long a data block may take to begin: long enough for a loaded
+// machine, so that a lost block shows as a receiver that waited and gave up.
 constexpr int kBlockWaitMs = 20000;
-// Requests sent for a header that does not come, as a terminal retries.
-constexpr int kHeaderRequests = 3;
+// A header is asked for again after this long, as a terminal retries, and
+// given up after so many requests.
+constexpr int kHeaderWaitMs = 5000;
+constexpr int kHeaderRequests = 6;
 
 void Put(unsigned char c) {
     while (::write(1, &c, 1) < 0) {
@@ -72,17 +74,19 @@ struct Block {
     std::string data;
 };
 
-// The next block, the start byte found after whatever else came first.
+// The next block, the start byte found after whatever else came first;
+// two CANs in a row are the sender giving up.
 Block ReadBlock(int waitMs) {
     Block b;
-    for (;;) {
+    for (int last = -1;; ) {
         int c = Get(waitMs);
         if (c < 0) return b;
         if (c == kEot) {
             b.start = c;
             return b;
         }
-        if (c == kCan) Cancel(3, "cancelled by the sender");
+        if (c == kCan && last == kCan) Cancel(3, "cancelled by the sender");
+        last = c;
         if (c == kSoh || c == kStx) {
             b.start = c;
             break;
@@ -109,7 +113,7 @@ int main() {
         Block header;
         for (int request = 0; request < kHeaderRequests && header.start < 0; ++request) {
             Put('G');
-            header = ReadBlock(kBlockWaitMs);
+            header = ReadBlock(kHeaderWaitMs);
         }
         if (header.start < 0) Cancel(2, "no header block");
         if (header.start == kEot || header.number != 0) Cancel(3, "not a header block");
