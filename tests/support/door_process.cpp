@@ -649,8 +649,10 @@ void DoorProcess::EndRipCommand() {
 }
 
 void DoorProcess::StartReceiver() {
-    receiver_wanted_ = false;
+    // The receiver of the batch before may not have been reaped yet: this
+    // one starts on a later pass, once it has.
     if (receiver_fd_ >= 0) return;
+    receiver_wanted_ = false;
     // A socket, not a terminal line: a receiver that empties its line's
     // buffers as it ends (lrzsz does) would throw its last acknowledgement
     // away before anyone read it, where a modem would have sent it.
@@ -683,7 +685,8 @@ void DoorProcess::StartReceiver() {
 
 void DoorProcess::ServeReceiver() {
     if (receiver_fd_ < 0) return;
-    while (!to_receiver_.empty()) {
+    // Bytes for a receiver still to start are not the ending one's.
+    while (!receiver_wanted_ && !to_receiver_.empty()) {
         const ssize_t n =
             send(receiver_fd_, to_receiver_.data(), to_receiver_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n <= 0) break;
@@ -698,8 +701,10 @@ void DoorProcess::ServeReceiver() {
     close(receiver_fd_);
     receiver_fd_ = -1;
     receiver_pid_ = -1;
-    relay_to_receiver_ = false;
-    to_receiver_.clear();
+    if (!receiver_wanted_) {
+        relay_to_receiver_ = false;
+        to_receiver_.clear();
+    }
     {
         std::lock_guard lock(mutex_);
         ++caller_term_.transfers;
