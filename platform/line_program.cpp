@@ -49,7 +49,7 @@ bool Retryable() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EI
 // The two ends of a relay and what is on its way between them.
 struct Relay {
     int lineIn = -1, lineOut = -1;
-    int program = -1;         // the door's end of the program's socket
+    int program = -1;  // the door's end of the program's socket
     std::string toLine, toProgram;
     bool lineEnded = false;     // the caller's side hung up
     bool programEnded = false;  // the program's side is closed or gone

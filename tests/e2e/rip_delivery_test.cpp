@@ -429,8 +429,9 @@ TEST_P(RipStrictReceiver, EveryFileArrivesWholeAndTheDoorsNextLinesArriveIntact)
     ASSERT_EQ(access("/usr/bin/sb", X_OK), 0) << "lrzsz's sender sb is needed (apt-get install lrzsz)";
     const bool version2 = c.version == '2';
     const std::vector<std::string> sent =
-        version2 ? std::vector<std::string>{"LOGO2.BMP", "comcodes.wav", "COMM_ON.WAV", "COMM_off.WAV", "NONE.jpg"}
-                 : std::vector<std::string>{"LOGO2.ICN", "DCEARTH.ICN"};
+        version2
+            ? std::vector<std::string>{"LOGO2.BMP", "comcodes.wav", "COMM_ON.WAV", "COMM_off.WAV", "NONE.jpg"}
+            : std::vector<std::string>{"LOGO2.ICN", "DCEARTH.ICN"};
     DoorFiles files = SampleMedia();
     files.emplace_back("upload1.bat", ShippedBatch());
     DoorOptions options = RipOptions(c.version, [](const FileQuestion&) { return std::string("0"); });
@@ -453,14 +454,16 @@ TEST_P(RipStrictReceiver, EveryFileArrivesWholeAndTheDoorsNextLinesArriveIntact)
             const size_t at = caller.bytes.rfind(lastRequest);
             return caller.transfers >= static_cast<int>(atTitle) &&
                    caller.bytes.find(std::string(kTitleField) + "\r\n") != std::string::npos &&
-                   at != std::string::npos && caller.bytes.compare(at + lastRequest.size(), 5, "!|!\r\n") == 0;
+                   at != std::string::npos &&
+                   caller.bytes.compare(at + lastRequest.size(), 5, "!|!\r\n") == 0;
         },
         kSessionBound))
         << door.Dump();
     ASSERT_TRUE(Click(door, "^M"));
     ASSERT_TRUE(door.WaitText(Side::kCaller, "[" + node.FirstName() + "]", kSessionBound)) << door.Dump();
     ASSERT_TRUE(Click(door, "^M/X^M"));
-    ASSERT_TRUE(door.WaitBytes(Side::kCaller, std::string(rip_expected::kGoodbyeField) + "\r\n", kSessionBound))
+    ASSERT_TRUE(
+        door.WaitBytes(Side::kCaller, std::string(rip_expected::kGoodbyeField) + "\r\n", kSessionBound))
         << door.Dump();
     ASSERT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
         return caller.transfers >= static_cast<int>(sent.size());
@@ -502,12 +505,12 @@ TEST_P(RipStrictReceiver, EveryFileArrivesWholeAndTheDoorsNextLinesArriveIntact)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, RipStrictReceiver,
-    testing::Values(StrictCase{"VersionOneOnAPseudoTerminal", '1', CallerLink::kSerial, nullptr},
-                    StrictCase{"VersionTwoOnAPseudoTerminal", '2', CallerLink::kSerial, nullptr},
-                    StrictCase{"VersionTwoOnTheFossilTerminalLine", '2', CallerLink::kStdioTerminal, "FOSSIL"},
-                    StrictCase{"VersionTwoOnThePresetFossilTerminalLine", '2', CallerLink::kStdioTerminal,
-                               "XFOSSIL"},
-                    StrictCase{"VersionTwoOnASocketTheBbsSetUp", '2', CallerLink::kStdio, "XFOSSIL"}),
+    testing::Values(
+        StrictCase{"VersionOneOnAPseudoTerminal", '1', CallerLink::kSerial, nullptr},
+        StrictCase{"VersionTwoOnAPseudoTerminal", '2', CallerLink::kSerial, nullptr},
+        StrictCase{"VersionTwoOnTheFossilTerminalLine", '2', CallerLink::kStdioTerminal, "FOSSIL"},
+        StrictCase{"VersionTwoOnThePresetFossilTerminalLine", '2', CallerLink::kStdioTerminal, "XFOSSIL"},
+        StrictCase{"VersionTwoOnASocketTheBbsSetUp", '2', CallerLink::kStdio, "XFOSSIL"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The copy is sent under the name the door asks the terminal about, in its

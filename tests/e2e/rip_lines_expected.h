@@ -218,10 +218,27 @@ inline const std::vector<std::string> kPanelTail = {
 // The cursor move before it is a line of its own.
 inline const std::vector<std::string> kRemovePanel = {
     "",
-    "!|w0000000000", Query("$MKILL$"), Query("$RMF$"),  "!|1C007C1F8O0", "!|1P0V7C000", "!|1P1R7C000",
-    "!|1P2N7C000",   "!|1P3K7C000",    "!|1P4G7C000",   "!|1P5D7C000",   "!|1P6A7C000", "!|1P757C000",
-    "!|1P837C000",   "!|1P907C000",    "!|1P9W7C000",   "!|1PAU7C000",   "!|1PBP7C000", "!|1PCG7C000",
-    "!|S0100",       "!|BDU7HEK8J",    "!|w07062E0U01",
+    "!|w0000000000",
+    Query("$MKILL$"),
+    Query("$RMF$"),
+    "!|1C007C1F8O0",
+    "!|1P0V7C000",
+    "!|1P1R7C000",
+    "!|1P2N7C000",
+    "!|1P3K7C000",
+    "!|1P4G7C000",
+    "!|1P5D7C000",
+    "!|1P6A7C000",
+    "!|1P757C000",
+    "!|1P837C000",
+    "!|1P907C000",
+    "!|1P9W7C000",
+    "!|1PAU7C000",
+    "!|1PBP7C000",
+    "!|1PCG7C000",
+    "!|S0100",
+    "!|BDU7HEK8J",
+    "!|w07062E0U01",
 };
 
 inline const std::vector<std::string> kGoodbyeHead = {

@@ -124,7 +124,8 @@ TEST_F(Room, TheLastOneLeftKeepsTheirOwnLines) {
     // And typing goes on in that window, below the line.
     a.Type("still here");
     ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "still here")) << a.Door().Dump();
-    EXPECT_GT(a.Door().Find(Side::kCaller, "still here")->row, a.Door().Find(Side::kCaller, "words from alice")->row);
+    EXPECT_GT(a.Door().Find(Side::kCaller, "still here")->row,
+              a.Door().Find(Side::kCaller, "words from alice")->row);
 }
 
 TEST_F(Room, AHistoryWrittenAMomentAfterTheRoomChangeStillFillsItsWindow) {
@@ -147,7 +148,8 @@ TEST_F(Room, APasteLongerThanTheQueueArrivesWhole) {
     ASSERT_TRUE(WaitAllLayouts());
     std::string paste, letters;
     for (int line = 0; line < 24; ++line) {
-        std::string text = "p" + std::to_string(100 + line) + " " + std::string(44, static_cast<char>('a' + line));
+        std::string text =
+            "p" + std::to_string(100 + line) + " " + std::string(44, static_cast<char>('a' + line));
         paste += text + "\r";
         letters += text;
     }
@@ -162,7 +164,8 @@ TEST_F(Room, APasteLongerThanTheQueueArrivesWhole) {
             return drawn.size() >= letters.size();
         },
         milliseconds(60000));
-    EXPECT_TRUE(whole) << drawn.size() << " of " << letters.size() << " letters arrived\n" << a.Door().Dump() << b.Door().Dump();
+    EXPECT_TRUE(whole) << drawn.size() << " of " << letters.size() << " letters arrived\n"
+                       << a.Door().Dump() << b.Door().Dump();
     EXPECT_EQ(drawn, letters);
     EXPECT_TRUE(Delivers(b, a, 2, "got it all"));
 }

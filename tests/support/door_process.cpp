@@ -525,7 +525,8 @@ void DoorProcess::TakeCallerBytes(std::string_view chunk) {
             const size_t before = term.transfer.size();
             term.transfer.append(chunk);
             // The end of this batch, not of one before it.
-            const size_t from = std::max(transfer_from_, before > kBatchEndLength ? before - kBatchEndLength : 0);
+            const size_t from =
+                std::max(transfer_from_, before > kBatchEndLength ? before - kBatchEndLength : 0);
             size_t end = term.transfer.find(kBatchEnd, from);
             if (end != std::string::npos) end += kBatchEndLength;
             if (end != std::string::npos && end > term.transfer.size())

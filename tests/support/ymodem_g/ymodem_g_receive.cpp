@@ -78,7 +78,7 @@ struct Block {
 // two CANs in a row are the sender giving up.
 Block ReadBlock(int waitMs) {
     Block b;
-    for (int last = -1;; ) {
+    for (int last = -1;;) {
         int c = Get(waitMs);
         if (c < 0) return b;
         if (c == kEot) {
@@ -133,8 +133,10 @@ int main() {
             if (b.start == kEot) break;
             if (b.number != expect) Cancel(3, "a block out of order");
             size_t n = b.data.size();
-            if (size >= 0 && written + static_cast<long long>(n) > size) n = static_cast<size_t>(size - written);
-            if (n > 0 && ::write(out, b.data.data(), n) != static_cast<ssize_t>(n)) Cancel(4, "a short write");
+            if (size >= 0 && written + static_cast<long long>(n) > size)
+                n = static_cast<size_t>(size - written);
+            if (n > 0 && ::write(out, b.data.data(), n) != static_cast<ssize_t>(n))
+                Cancel(4, "a short write");
             written += static_cast<long long>(n);
         }
         ::close(out);
