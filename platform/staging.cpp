@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/ascii.h"
 #include "platform/dos_name.h"
 
 namespace platform {
@@ -138,7 +137,9 @@ bool StagingCopyIn(StagingDir& dir, std::string_view sourceDosName, std::string_
         ::close(in);
         return false;
     }
-    std::string name = AsciiUpper(leaf);
+    // The copy keeps the name it is given, in its case: a program that
+    // passes it on (a sender naming the file to a terminal) says it as given.
+    std::string name(leaf);
     int out = ::openat(dir.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         ::close(in);

@@ -33,8 +33,8 @@ std::optional<StagingDir> StagingCreate(std::string_view dosName);
 // nobody else may write, else under $TMPDIR or /tmp.
 std::optional<StagingDir> StagingCreatePrivate(std::string_view prefix);
 
-// Copies the source file (a DOS name) into the directory under its name in
-// upper case, in blocks of blockSize bytes, and gives the copy the source's
+// Copies the source file (a DOS name) into the directory under the name
+// leaf, exactly as given, in blocks of blockSize bytes, and gives the copy the source's
 // modification time. The copy is created exclusively and never through a
 // link. False when the source cannot be read or the copy not written
 // whole; no copy is left then.

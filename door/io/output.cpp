@@ -50,8 +50,11 @@ std::string& CallerPending() {
 
 constexpr size_t kCallerChunk = 4096;
 bool callerBuffered = true;
+// The last byte sent to the caller ended a line (or nothing was sent yet).
+bool callerAtLineStart = true;
 
 void ToCaller(std::string_view bytes) {
+    if (!bytes.empty()) callerAtLineStart = bytes.back() == '\r' || bytes.back() == '\n';
     std::string& pending = CallerPending();
     pending.append(bytes);
     if (!callerBuffered || pending.size() >= kCallerChunk) FlushCallerOutput();
@@ -79,6 +82,10 @@ void SetCallerOutputBuffered(bool buffered) {
 void SendRaw(std::string_view text) {
     if (!CarrierPresent()) CarrierLost();
     ToCaller(text);
+}
+
+void StartCallerLine() {
+    if (!Door.LocalMode && !callerAtLineStart) SendRaw("\r\n");
 }
 
 void SendText(std::string_view text) {

@@ -19,6 +19,11 @@ void FlushCallerOutput();
 void DiscardCallerOutput();
 // Test hook: without buffering every byte goes to the driver at once.
 void SetCallerOutputBuffered(bool buffered);
+// Caller only: ends the caller's line unless the last byte sent ended one.
+// RIPscrip takes "!|" as a command only at the start of a line, so a
+// command line that follows a colour change, a cursor move or a screen
+// clear starts a line of its own.
+void StartCallerLine();
 // Caller (unless local mode) and local console; no line end.
 void SendText(std::string_view text);
 // SendText, then "\r\n" to the caller and a new line locally.

@@ -64,6 +64,7 @@ bool AnswerMatches(std::string_view answer, const LocalStamp& stamp) {
 
 bool AskTerminalForFile(std::string_view name, const LocalStamp& stamp, bool iconQuestion) {
     const std::string question = FileQueryLine(name);
+    StartCallerLine();  // after the colour the echo is written in
     SendLine("!|!");
     std::string first, second;
     for (;;) {

@@ -165,6 +165,11 @@ void ReadHistoryFiles() {
     Room.HistoryDueUntilMs = platform::MonotonicMs() + kLateHistoryMs;
 }
 
+void RestoreOwnWindow() {
+    RestoreOwnLines();
+    RedrawWindow(OwnWindow());
+}
+
 void ReadLateHistories() {
     if (!platform::EventTakeChange(kHistoryChange)) return;
     if (Room.RoomCount <= 1 || platform::MonotonicMs() > Room.HistoryDueUntilMs) return;

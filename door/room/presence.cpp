@@ -221,6 +221,7 @@ void RoomChangeCheck() {
         SetColor(kBlack, kBlack);
         std::copy(screen.mem.begin(), screen.mem.end(), Room.SaveBuf.begin());
         GotoXY(3, 3);
+        StartCallerLine();
         SendRaw("!|w0000000000\r");
         DeliverSound(Room.ScanCount > Room.ShownCount ? "COMM_ON.WAV" : "COMM_off.WAV", true);
         SendLine("!|w07062E0U01");
@@ -238,7 +239,10 @@ void RoomChangeCheck() {
     Room.PeekEveryone = true;
     // The queues follow their nodes (FollowNodes): nothing is emptied here.
     for (int slot = 0; slot < kSlotCount; ++slot) Room.SentFlag[slot] = false;
-    if (Room.ScanCount > 1) ReadHistoryFiles();
+    if (Room.ScanCount > 1)
+        ReadHistoryFiles();
+    else
+        RestoreOwnWindow();  // nobody wrote a history, but the own lines come back too
 }
 
 }  // namespace door

@@ -14,6 +14,7 @@ std::string RipQuery(std::string_view text) {
 }
 
 void SendRipLines(std::initializer_list<std::string_view> lines) {
+    StartCallerLine();
     for (std::string_view line : lines) SendLine(line);
 }
 

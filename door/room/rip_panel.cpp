@@ -41,6 +41,7 @@ void BeginPanelLines() {
     SaveLocalScreen();
     SetColor(kBlack, kBlack);
     GotoXY(65, 24);
+    StartCallerLine();
 }
 
 void EndPanelLines() {

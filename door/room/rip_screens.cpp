@@ -169,6 +169,7 @@ void SendRipRoomScreen() {
 
 void SendRipGoodbye() {
     SetColor(kBlack, kBlack);
+    StartCallerLine();
     SendLine(RipQuery("$ETW$"));
     SendRipLines({
         "!|1K",

@@ -1,13 +1,14 @@
 // Files delivered to a RIPscrip terminal by the real door: the file question
 // and its repeat rules, the transfer through the per-node batch file (a
 // stand-in that records what it was given, and the shipped one sending with
-// lrzsz to lrzsz's receiver), the sysop's photo, files the door lacks, and
+// lrzsz to lrzsz's receiver and to a strict YMODEM-G one), the sysop's photo, files the door lacks, and
 // callers who go quiet or hang up while a question or a transfer runs.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,7 @@ TEST_P(RipQuestion, AnswersDecideWhetherTheIconIsSent) {
                                           "06040000<>",
                                           "!|!",
                                           "",
+                                          "",  // the colour change, its line ended
                                           "!|!",
                                           "!|1I531F00010LOGO2"};
         std::vector<std::string> lines = StreamLines(bytes);
@@ -513,3 +515,127 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+// --- A strict YMODEM-G receiver ----------------------------------------------------------------
+
+// A terminal that lacks every file, with a receiver that asks at once and
+// never retries: every file of a whole session arrives whole under the name
+// the door asked about, each transfer ends with the batch's empty block 0,
+// and the door's lines after each transfer reach the screen, not the
+// receiver (whose late requests would come back as the next answer).
+struct StrictCase {
+    const char* name;
+    char version;
+    CallerLink link;
+    const char* driver;  // FOSSIL or XFOSSIL, or nullptr for the UART driver
+};
+void PrintTo(const StrictCase& c, std::ostream* out) { *out << c.name; }
+
+class RipStrictReceiver : public testing::TestWithParam<StrictCase> {
+protected:
+    TempDir chat_ = MakeChatDir();
+    TempDir received_{"/tmp/parlour-received-XXXXXX"};
+};
+
+TEST_P(RipStrictReceiver, EveryFileArrivesWholeAndTheDoorsNextLinesArriveIntact) {
+    const StrictCase& c = GetParam();
+    ASSERT_EQ(access("/usr/bin/sb", X_OK), 0) << "lrzsz's sender sb is needed (apt-get install lrzsz)";
+    const bool version2 = c.version == '2';
+    const std::vector<std::string> sent =
+        version2
+            ? std::vector<std::string>{"LOGO2.BMP", "comcodes.wav", "COMM_ON.WAV", "COMM_off.WAV", "NONE.jpg"}
+            : std::vector<std::string>{"LOGO2.ICN", "DCEARTH.ICN"};
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat", ShippedBatch());
+    DoorOptions options = RipOptions(c.version, [](const FileQuestion&) { return std::string("0"); });
+    options.rip.receiver = {YMODEM_G_RECEIVE_BIN};
+    options.rip.receiver_dir = received_.Path();
+    options.caller = c.link;
+    std::vector<std::string> control;
+    if (c.driver) control.push_back(c.driver);
+    ChatNode node(chat_, Caller(1), control, options, files);
+    DoorProcess& door = node.Door();
+    constexpr milliseconds kSessionBound{120000};
+    const size_t atTitle = sent.size() - 1;  // all but the farewell's
+    // The door waits for the click once the title screen is out and the
+    // last transfer before it is over (its "!|!" follows the request).
+    const std::string lastRequest = version2 ? "$XFER(RECEIVE,YMODEMG,IMAGE)$\r\n"
+                                             : "!|9\x1b"
+                                               "06040000<>\r\n";
+    ASSERT_TRUE(door.WaitFor(
+        [&](const Terminal& caller, const Terminal&) {
+            const size_t at = caller.bytes.rfind(lastRequest);
+            return caller.transfers >= static_cast<int>(atTitle) &&
+                   caller.bytes.find(std::string(kTitleField) + "\r\n") != std::string::npos &&
+                   at != std::string::npos &&
+                   caller.bytes.compare(at + lastRequest.size(), 5, "!|!\r\n") == 0;
+        },
+        kSessionBound))
+        << door.Dump();
+    ASSERT_TRUE(Click(door, "^M"));
+    ASSERT_TRUE(door.WaitText(Side::kCaller, "[" + node.FirstName() + "]", kSessionBound)) << door.Dump();
+    ASSERT_TRUE(Click(door, "^M/X^M"));
+    ASSERT_TRUE(
+        door.WaitBytes(Side::kCaller, std::string(rip_expected::kGoodbyeField) + "\r\n", kSessionBound))
+        << door.Dump();
+    ASSERT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        return caller.transfers >= static_cast<int>(sent.size());
+    })) << door.Dump();
+
+    const std::vector<FileQuestion> questions = door.Questions();
+    const std::string bytes = door.Bytes(Side::kCaller);
+    std::vector<int> exits;
+    door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        exits = caller.transfer_exits;
+        return true;
+    });
+    EXPECT_EQ(exits, std::vector<int>(sent.size(), 0)) << door.Dump();
+    std::vector<std::string> names = sent;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(received_.List(), names);
+    for (const std::string& name : sent) {
+        EXPECT_EQ(received_.ReadFile(name), node.DoorDir().ReadFile(name)) << name;
+        // A "0" is taken at once: a second question means the answer was spoilt.
+        int asked = 0;
+        for (const FileQuestion& q : questions) asked += q.name == name;
+        EXPECT_EQ(asked, 1) << name << "\n" << Escaped(bytes);
+    }
+    // Right after each transfer the door's "!|!" reached the screen.
+    const std::vector<std::string> lines = StreamLines(bytes);
+    int triggers = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool trigger = lines[i] ==
+                                 "!|9\x1b"
+                                 "06040000<>" ||
+                             lines[i].find("$XFER(RECEIVE,YMODEMG,IMAGE)$") != std::string::npos;
+        if (!trigger) continue;
+        ++triggers;
+        EXPECT_TRUE(i + 1 < lines.size() && lines[i + 1] == "!|!") << "after " << Escaped(lines[i]);
+    }
+    EXPECT_EQ(triggers, static_cast<int>(sent.size()));
+    ExpectNoTransferLeft(chat_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RipStrictReceiver,
+    testing::Values(
+        StrictCase{"VersionOneOnAPseudoTerminal", '1', CallerLink::kSerial, nullptr},
+        StrictCase{"VersionTwoOnAPseudoTerminal", '2', CallerLink::kSerial, nullptr},
+        StrictCase{"VersionTwoOnTheFossilTerminalLine", '2', CallerLink::kStdioTerminal, "FOSSIL"},
+        StrictCase{"VersionTwoOnThePresetFossilTerminalLine", '2', CallerLink::kStdioTerminal, "XFOSSIL"},
+        StrictCase{"VersionTwoOnASocketTheBbsSetUp", '2', CallerLink::kStdio, "XFOSSIL"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The copy is sent under the name the door asks the terminal about, in its
+// case: a terminal with a case-sensitive file store would otherwise hold
+// "COMCODES.WAV" and be asked about, and sent, "comcodes.wav" on every visit.
+TEST(RipDeliveryName, TheCopyKeepsTheNameTheTerminalIsAskedAbout) {
+    TempDir chat = MakeChatDir();
+    DoorFiles files = SampleMedia();
+    files.emplace_back("upload1.bat", RecordingBatch(chat));
+    ChatNode node(chat, Caller(1), {}, RipOptions('2', AnswersFor("comcodes.wav", {"0"})), files);
+    ASSERT_TRUE(EnterRipRoom(node)) << node.Door().Dump();
+    EXPECT_EQ(node.DoorDir().ReadFile("ARGS.TXT"), "1\n" + chat.Path() + "/NODE1/comcodes.wav\n");
+    EXPECT_EQ(node.DoorDir().ReadFile("COPYDIR.TXT"), Lines({"comcodes.wav"}));
+    EXPECT_EQ(node.DoorDir().ReadFile("COPY.BIN"), node.DoorDir().ReadFile("comcodes.wav"));
+}

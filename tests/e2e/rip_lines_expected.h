@@ -46,8 +46,10 @@ inline const std::vector<std::string> kTitleVersion1 = {
     "!|@236QZadadedu Communications Channel",
 };
 
-// After the logo's delivery.
+// After the logo's delivery: the colour change's line is ended before the
+// next command (a command is taken only at the start of a line).
 inline const std::vector<std::string> kTitleTail = {
+    "",
     "!|!",
     "!|1I531F00010LOGO2",
     "!|S0100",
@@ -213,11 +215,30 @@ inline const std::vector<std::string> kPanelTail = {
     "!|1M0HEP85H88I1000000Q", "!|c00", "!|@FI86<QUIT>", "!|c0F", "!|@FH87<QUIT>", "!|w07062E0U01",
 };
 
+// The cursor move before it is a line of its own.
 inline const std::vector<std::string> kRemovePanel = {
-    "!|w0000000000", Query("$MKILL$"), Query("$RMF$"),  "!|1C007C1F8O0", "!|1P0V7C000", "!|1P1R7C000",
-    "!|1P2N7C000",   "!|1P3K7C000",    "!|1P4G7C000",   "!|1P5D7C000",   "!|1P6A7C000", "!|1P757C000",
-    "!|1P837C000",   "!|1P907C000",    "!|1P9W7C000",   "!|1PAU7C000",   "!|1PBP7C000", "!|1PCG7C000",
-    "!|S0100",       "!|BDU7HEK8J",    "!|w07062E0U01",
+    "",
+    "!|w0000000000",
+    Query("$MKILL$"),
+    Query("$RMF$"),
+    "!|1C007C1F8O0",
+    "!|1P0V7C000",
+    "!|1P1R7C000",
+    "!|1P2N7C000",
+    "!|1P3K7C000",
+    "!|1P4G7C000",
+    "!|1P5D7C000",
+    "!|1P6A7C000",
+    "!|1P757C000",
+    "!|1P837C000",
+    "!|1P907C000",
+    "!|1P9W7C000",
+    "!|1PAU7C000",
+    "!|1PBP7C000",
+    "!|1PCG7C000",
+    "!|S0100",
+    "!|BDU7HEK8J",
+    "!|w07062E0U01",
 };
 
 inline const std::vector<std::string> kGoodbyeHead = {

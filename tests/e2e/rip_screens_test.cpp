@@ -30,9 +30,13 @@ void ExpectLinesFrom(const std::string& bytes, const std::vector<std::string>& e
 
 // The exchange for a file the terminal holds: the question is asked twice
 // and answered with the door's stamp; an icon's second question comes
-// after another "!|!".
-std::vector<std::string> HeldFile(const std::string& name, const std::string& stamp, bool icon) {
-    std::vector<std::string> lines = {"!|!", "!|1F030000" + name, stamp};
+// after another "!|!". A colour change before it (the colour the answer is
+// echoed in) is ended as a line of its own.
+std::vector<std::string> HeldFile(const std::string& name, const std::string& stamp, bool icon,
+                                  bool colourChange = true) {
+    std::vector<std::string> lines;
+    if (colourChange) lines.push_back("");
+    lines.insert(lines.end(), {"!|!", "!|1F030000" + name, stamp});
     if (icon) lines.push_back("!|!");
     lines.push_back("!|1F030000" + name);
     lines.push_back(stamp);
@@ -76,8 +80,8 @@ TEST_P(RipSession, TitleRoomAndFarewellLineByLine) {
         title = Join({title,
                       HeldFile("comcodes.wav", StampAsked(door, "comcodes.wav"), false),
                       {Query("$)comcodes.wav$")},
-                      HeldFile("COMM_ON.WAV", StampAsked(door, "COMM_ON.WAV"), false),
-                      HeldFile("COMM_off.WAV", StampAsked(door, "COMM_off.WAV"), false)});
+                      HeldFile("COMM_ON.WAV", StampAsked(door, "COMM_ON.WAV"), false, false),
+                      HeldFile("COMM_off.WAV", StampAsked(door, "COMM_off.WAV"), false, false)});
     }
     // The click's Enter is not echoed: the room screen follows at once.
     title = Join({title, kRoomScreen});
@@ -100,13 +104,13 @@ TEST_P(RipSession, TitleRoomAndFarewellLineByLine) {
         goodbye = Join({goodbye,
                         {"!|@8S19Installed for your use by,", "!|@8S1TNorma Vance, sysop ",
                          "!|@8S2Dof this fine system.", "!|@8S3H-Photo to left..."},
-                        HeldFile("NONE.jpg", StampAsked(door, "NONE.jpg"), false),
+                        HeldFile("NONE.jpg", StampAsked(door, "NONE.jpg"), false, false),
                         {Query("$IMGSTYLE(0,70,45,290,175,ASPECT)$"), "!|1p0000NONE.jpg"}});
     } else {
         goodbye = Join({goodbye,
                         {"!|!"},
                         HeldFile("DCEARTH.ICN", StampAsked(door, "DCEARTH.ICN"), true),
-                        {"!|!", "!|1I581602010DCEARTH.ICN"}});
+                        {"", "!|!", "!|1I581602010DCEARTH.ICN"}});
     }
     goodbye.push_back(kGoodbyeField);
     ExpectLinesFrom(door.Bytes(Side::kCaller), goodbye);
@@ -215,3 +219,70 @@ TEST_F(RipPanel, ThirteenActionsAreButtonsAToMAndTheConsoleNeverShowsThePanel) {
 }
 
 }  // namespace
+
+// --- Command lines start lines ------------------------------------------------------------------
+
+// RIPscrip takes "!|" as a command only at the start of a line: over a whole
+// session (title, sounds, room, the action panel and its removal, someone
+// arriving and leaving, the farewell) every "!|" the door sends begins the
+// stream or follows a CR or LF, never a colour change, a cursor move or a
+// screen clear on the same line.
+class RipLineStarts : public ActionRoom, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(RipLineStarts, EveryCommandTheDoorSendsBeginsALine) {
+    const char version = GetParam().version;
+    DoorFiles files = SampleMedia();
+    files.emplace_back("actions.dat", ActionsFile({{"0", "Wave", "waves at everyone"}}));
+    nodes_.push_back(
+        std::make_unique<ChatNode>(chat_, Caller(1), std::vector<std::string>{}, RipOptions(version), files));
+    ChatNode& rip = *nodes_.back();
+    DoorProcess& door = rip.Door();
+    ASSERT_TRUE(EnterRipRoom(rip));
+    ASSERT_TRUE(door.WaitFor([&](const Terminal&, const Terminal&) { return chat_.Exists("ONNOW1.DAT"); }));
+
+    // The action panel, and its removal.
+    size_t mark = door.Mark(Side::kCaller);
+    ASSERT_TRUE(Click(door, "/?^M"));
+    ASSERT_TRUE(WaitLine(door, kPanelTail.back(), mark));
+    mark = door.Mark(Side::kCaller);
+    ASSERT_TRUE(Click(door, "Q"));
+    ASSERT_TRUE(WaitLine(door, kRemovePanel.back(), mark));
+
+    // Someone arrives and leaves (a version-2 terminal hears both).
+    mark = door.Mark(Side::kCaller);
+    ChatNode& bob = EnterWith(Caller(2), std::nullopt);
+    ASSERT_TRUE(door.WaitText(Side::kCaller, PresenceLine(bob))) << door.Dump();
+    if (version == '2') {
+        ASSERT_TRUE(WaitLine(door, Query("$)COMM_ON.WAV$"), mark));
+    }
+    bob.Type("/x\r");
+    ASSERT_TRUE(bob.Door().WaitText(Side::kCaller, "GOODBYE PAGE")) << bob.Door().Dump();
+    bob.Type(" ");
+    ASSERT_TRUE(bob.Door().WaitExit()) << bob.Door().Dump();
+    if (version == '2') {
+        ASSERT_TRUE(WaitLine(door, Query("$)COMM_off.WAV$"), mark));
+    }
+    ASSERT_TRUE(door.WaitFor([&](const Terminal& caller, const Terminal&) {
+        return !caller.screen.Contains(PresenceLine(bob));
+    })) << door.Dump();
+
+    // The farewell, to the end of the run.
+    ASSERT_TRUE(Click(door, "^M/X^M"));
+    ASSERT_TRUE(WaitLine(door, kGoodbyeField)) << door.Dump();
+    ASSERT_TRUE(Click(door, "^M"));
+    ASSERT_TRUE(door.WaitExit()) << door.Dump();
+
+    const std::string bytes = door.Bytes(Side::kCaller);
+    int commands = 0;
+    for (size_t at = bytes.find("!|"); at != std::string::npos; at = bytes.find("!|", at + 2)) {
+        ++commands;
+        if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') continue;
+        const size_t from = at > 40 ? at - 40 : 0;
+        ADD_FAILURE() << "a command in the middle of a line: ..." << Escaped(bytes.substr(from, at - from))
+                      << "[" << Escaped(bytes.substr(at, 20)) << "...]";
+    }
+    EXPECT_GT(commands, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RipLineStarts, testing::Values(VersionCase{'1'}, VersionCase{'2'}),
+                         [](const auto& param) { return std::string("Version") + param.param.version; });

@@ -98,6 +98,36 @@ TEST_F(Room, LeavingWithSlashXStepsTheOthersDownAndRebuildsTheirWindows) {
     EXPECT_LT(rowOf(b, "words from alice"), 12);
 }
 
+// The others leave, one with /X and one by hanging up: the last one in the
+// room gets the layout for one person and still sees their own lines.
+TEST_F(Room, TheLastOneLeftKeepsTheirOwnLines) {
+    ChatNode& a = Enter(Caller(1));
+    ChatNode& b = Enter(Caller(2));
+    ChatNode& c = Enter(Caller(3));
+    ASSERT_TRUE(WaitAllLayouts());
+    a.Type("words from alice\r");
+    b.Type("and from bob\r");
+    c.Type("carol was here\r");
+    for (const char* text : {"words from alice", "and from bob", "carol was here"})
+        ASSERT_TRUE(a.Door().WaitText(Side::kCaller, text)) << a.Door().Dump();
+
+    b.Type("/x\r");
+    ASSERT_TRUE(b.Door().WaitText(Side::kCaller, "GOODBYE PAGE")) << b.Door().Dump();
+    c.Door().HangUp();
+    ASSERT_TRUE(c.Door().WaitExit()) << c.Door().Dump();
+    ASSERT_TRUE(a.Door().WaitFor([&](const Terminal&, const Terminal&) {
+        return !chat_.Exists("ONNOW2.DAT") && !chat_.Exists("ONNOW3.DAT");
+    }));
+    ASSERT_TRUE(WaitLayout(a, 1, {"NO BODY HERE"})) << a.Door().Dump();
+    ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "words from alice")) << a.Door().Dump();
+    EXPECT_GT(a.Door().Find(Side::kCaller, "words from alice")->row, 12);
+    // And typing goes on in that window, below the line.
+    a.Type("still here");
+    ASSERT_TRUE(a.Door().WaitText(Side::kCaller, "still here")) << a.Door().Dump();
+    EXPECT_GT(a.Door().Find(Side::kCaller, "still here")->row,
+              a.Door().Find(Side::kCaller, "words from alice")->row);
+}
+
 TEST_F(Room, AHistoryWrittenAMomentAfterTheRoomChangeStillFillsItsWindow) {
     ChatNode& a = Enter(Caller(1));
     ChatNode& b = Enter(Caller(2));
@@ -118,7 +148,8 @@ TEST_F(Room, APasteLongerThanTheQueueArrivesWhole) {
     ASSERT_TRUE(WaitAllLayouts());
     std::string paste, letters;
     for (int line = 0; line < 24; ++line) {
-        std::string text = "p" + std::to_string(100 + line) + " " + std::string(44, static_cast<char>('a' + line));
+        std::string text =
+            "p" + std::to_string(100 + line) + " " + std::string(44, static_cast<char>('a' + line));
         paste += text + "\r";
         letters += text;
     }
@@ -133,7 +164,8 @@ TEST_F(Room, APasteLongerThanTheQueueArrivesWhole) {
             return drawn.size() >= letters.size();
         },
         milliseconds(60000));
-    EXPECT_TRUE(whole) << drawn.size() << " of " << letters.size() << " letters arrived\n" << a.Door().Dump() << b.Door().Dump();
+    EXPECT_TRUE(whole) << drawn.size() << " of " << letters.size() << " letters arrived\n"
+                       << a.Door().Dump() << b.Door().Dump();
     EXPECT_EQ(drawn, letters);
     EXPECT_TRUE(Delivers(b, a, 2, "got it all"));
 }

@@ -1,5 +1,5 @@
-// A program on the caller's line: it talks over the line, and a line that
-// hangs up ends it, with what it started, at once.
+// A program on the caller's line: it talks over the line through the
+// door's relay, and a line that hangs up ends it, with what it started, at once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -73,6 +73,23 @@ TEST(LineProgram, TheProgramTalksOverTheLine) {
     EXPECT_EQ(end.status, 7);
     EXPECT_FALSE(end.lineDropped);
     EXPECT_FALSE(end.stopped);
+}
+
+// The program never holds the caller's terminal (so nothing it does to its
+// own connection, as emptying its buffers at the end, reaches the line), and
+// what it wrote just before it ended still reaches the caller.
+TEST(LineProgram, TheProgramsLastBytesReachTheCallerThoughItNeverHeldTheLine) {
+    Line line;
+    int fd = platform::LineOpenForProgram(line.device);
+    ASSERT_GE(fd, 0);
+    std::string got;
+    std::thread caller([&] { got = line.ReadFor(std::chrono::seconds(20), "end of batch"); });
+    platform::LineProgramEnd end = platform::RunProgramOnLine(
+        "/bin/sh", {"-c", "test -t 0 && exit 3; test -t 1 && exit 4; printf 'end of batch'"}, fd, line.door);
+    caller.join();
+    platform::LineClose(fd);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(got, "end of batch");
 }
 
 TEST(LineProgram, AHangUpEndsTheProgramAndWhatItStarted) {

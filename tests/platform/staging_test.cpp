@@ -59,7 +59,7 @@ TEST_F(Staging, ANewPrivateDirectoryHoldsAnExactCopyWithTheSourcesDate) {
     EXPECT_EQ(st.st_mode & 077, 0u) << "open to others";
     ASSERT_TRUE(platform::StagingCopyIn(*dir, doorDir + "/logo2.icn", "logo2.icn", 2048));
     const std::string copy = platform::StagingCopyPath(*dir);
-    EXPECT_EQ(copy, chat + "/NODE3/LOGO2.ICN");
+    EXPECT_EQ(copy, chat + "/NODE3/logo2.icn");  // the name as given, for the program that sends it
     EXPECT_EQ(Read(copy), Read(doorDir + "/LOGO2.ICN"));
     ASSERT_EQ(::stat(copy.c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 800000000);

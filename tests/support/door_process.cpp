@@ -524,7 +524,9 @@ void DoorProcess::TakeCallerBytes(std::string_view chunk) {
         if (relay_to_receiver_) {
             const size_t before = term.transfer.size();
             term.transfer.append(chunk);
-            const size_t from = before > kBatchEndLength ? before - kBatchEndLength : 0;
+            // The end of this batch, not of one before it.
+            const size_t from =
+                std::max(transfer_from_, before > kBatchEndLength ? before - kBatchEndLength : 0);
             size_t end = term.transfer.find(kBatchEnd, from);
             if (end != std::string::npos) end += kBatchEndLength;
             if (end != std::string::npos && end > term.transfer.size())
@@ -555,6 +557,7 @@ void DoorProcess::TakeCallerBytes(std::string_view chunk) {
         chunk.remove_prefix(take);
         if (cut != std::string::npos) {
             trigger_scan_from_ = cut;
+            transfer_from_ = term.transfer.size();
             relay_to_receiver_ = true;
             receiver_wanted_ = true;
         }
@@ -647,8 +650,10 @@ void DoorProcess::EndRipCommand() {
 }
 
 void DoorProcess::StartReceiver() {
-    receiver_wanted_ = false;
+    // The receiver of the batch before may not have been reaped yet: this
+    // one starts on a later pass, once it has.
     if (receiver_fd_ >= 0) return;
+    receiver_wanted_ = false;
     // A socket, not a terminal line: a receiver that empties its line's
     // buffers as it ends (lrzsz does) would throw its last acknowledgement
     // away before anyone read it, where a modem would have sent it.
@@ -681,7 +686,8 @@ void DoorProcess::StartReceiver() {
 
 void DoorProcess::ServeReceiver() {
     if (receiver_fd_ < 0) return;
-    while (!to_receiver_.empty()) {
+    // Bytes for a receiver still to start are not the ending one's.
+    while (!receiver_wanted_ && !to_receiver_.empty()) {
         const ssize_t n =
             send(receiver_fd_, to_receiver_.data(), to_receiver_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n <= 0) break;
@@ -696,11 +702,14 @@ void DoorProcess::ServeReceiver() {
     close(receiver_fd_);
     receiver_fd_ = -1;
     receiver_pid_ = -1;
-    relay_to_receiver_ = false;
-    to_receiver_.clear();
+    if (!receiver_wanted_) {
+        relay_to_receiver_ = false;
+        to_receiver_.clear();
+    }
     {
         std::lock_guard lock(mutex_);
         ++caller_term_.transfers;
+        caller_term_.transfer_exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }
     changed_.notify_all();
 }

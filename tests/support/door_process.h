@@ -112,6 +112,7 @@ struct Terminal {
     bool ended = false;                   // the program side is closed and everything is read
     std::string transfer;                 // what the door sent while a receiving program listened
     int transfers = 0;                    // receiving programs that have ended
+    std::vector<int> transfer_exits;      // their exit codes, in order (-1: a signal ended one)
     std::vector<FileQuestion> questions;  // file questions read, in order
 };
 
@@ -241,6 +242,7 @@ private:
     // A transfer: the door's bytes go to the receiver until the batch ends.
     bool receiver_wanted_ = false;
     bool relay_to_receiver_ = false;
+    size_t transfer_from_ = 0;  // where the batch being relayed begins in caller_term_.transfer
     size_t trigger_scan_from_ = 0;
     std::string to_receiver_;
     int receiver_fd_ = -1;  // the test's end of the receiver's line
