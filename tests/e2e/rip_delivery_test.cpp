@@ -635,7 +635,11 @@ TEST(RipDeliveryName, TheCopyKeepsTheNameTheTerminalIsAskedAbout) {
     files.emplace_back("upload1.bat", RecordingBatch(chat));
     ChatNode node(chat, Caller(1), {}, RipOptions('2', AnswersFor("comcodes.wav", {"0"})), files);
     ASSERT_TRUE(EnterRipRoom(node)) << node.Door().Dump();
-    EXPECT_EQ(node.DoorDir().ReadFile("ARGS.TXT"), "1\n" + chat.Path() + "/NODE1/comcodes.wav\n");
+    const std::optional<std::string> args = node.DoorDir().ReadFile("ARGS.TXT");
+    ASSERT_TRUE(args && args->rfind("1\n", 0) == 0) << args.value_or("(none)");
+    const std::string path = args->substr(2);
+    ExpectPrivateStaging(chat, StagedDir(path));
+    EXPECT_EQ(path.substr(path.rfind('/')), "/comcodes.wav\n");
     EXPECT_EQ(node.DoorDir().ReadFile("COPYDIR.TXT"), Lines({"comcodes.wav"}));
     EXPECT_EQ(node.DoorDir().ReadFile("COPY.BIN"), node.DoorDir().ReadFile("comcodes.wav"));
 }
