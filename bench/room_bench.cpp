@@ -215,9 +215,8 @@ CallCount CountCalls(BenchRoom& room, const std::string& name, const std::vector
     CallCount count{name, std::nullopt, 0};
     std::vector<pid_t> pids;
     for (auto& caller : room.Callers()) pids.push_back(caller->Pid());
-    count.calls = CountSyscalls(pids, [&] {
-        count.chars = MeasureThroughput(room, senders, milliseconds(0), span, random).carried;
-    });
+    count.calls = CountSyscalls(
+        pids, [&] { count.chars = MeasureThroughput(room, senders, milliseconds(0), span, random).carried; });
     return count;
 }
 
@@ -369,12 +368,14 @@ int Run(const Plan& plan) {
     table.Row("Paste: letters that arrive", "2 people, A pasting", PasteText(paste2, plan.pasteKeys));
     table.Row("Paste: letters that arrive", "4 people, all pasting (12 pairs)",
               PasteText(pasteAll, plan.pasteKeys));
-    table.Row("Floor: one character's handshake back to back in one process, the door's room-file calls on "
-              "its names, the directory watched as the door watches it",
-              "tmpfs", Floor(platformFloor));
-    table.Row("Floor: the same in bare system calls (open, fstat, read, close; exclusive create, write, close, "
-              "rename)",
-              "tmpfs", Floor(bare));
+    table.Row(
+        "Floor: one character's handshake back to back in one process, the door's room-file calls on "
+        "its names, the directory watched as the door watches it",
+        "tmpfs", Floor(platformFloor));
+    table.Row(
+        "Floor: the same in bare system calls (open, fstat, read, close; exclusive create, write, close, "
+        "rename)",
+        "tmpfs", Floor(bare));
     table.Row("The door's room-file calls as a share of the bare floor", "tmpfs",
               Share(MedianFloor(platformFloor), MedianFloor(bare)));
     table.Row("Door throughput as a share of the bare floor", people2,
@@ -442,8 +443,8 @@ int RunCounts() {
         std::vector<int> senders = people == 2 ? std::vector<int>{1} : std::vector<int>{1, 2, 3, 4};
         rates.push_back(MeasureThroughput(room, senders, milliseconds(1000), milliseconds(5000), random));
         if (counted)
-            calls.push_back(CountCalls(room, std::to_string(people) + " people", senders, milliseconds(3000),
-                                       random));
+            calls.push_back(
+                CountCalls(room, std::to_string(people) + " people", senders, milliseconds(3000), random));
     }
     std::vector<FloorRun> platformFloor, bare;
     support::TempDir dir = support::MakeChatDir();
@@ -451,8 +452,8 @@ int RunCounts() {
         platformFloor.push_back(PlatformHandshakes(dir.Path(), milliseconds(1000)));
         bare.push_back(BareHandshakes(dir.Path(), milliseconds(1000)));
     }
-    std::printf("floor, room-file calls: %s\nfloor, bare: %s\n", Floor(platformFloor).value_or("none").c_str(),
-                Floor(bare).value_or("none").c_str());
+    std::printf("floor, room-file calls: %s\nfloor, bare: %s\n",
+                Floor(platformFloor).value_or("none").c_str(), Floor(bare).value_or("none").c_str());
     for (size_t i = 0; i < rates.size(); ++i)
         std::printf("%d people: %s, %s\n", i == 0 ? 2 : 4, PairRates(rates[i]).value_or("none").c_str(),
                     Share(Mean(rates[i].pairRates), MedianFloor(bare)).value_or("none").c_str());
