@@ -382,8 +382,12 @@ int Run(const Plan& plan) {
               Share(Mean(through2.pairRates), MedianFloor(bare)));
     table.Row("Door throughput as a share of the bare floor", all4,
               Share(Mean(throughAll.pairRates), MedianFloor(bare)));
-    if (counted)
-        for (const CallCount& c : calls)
+    // A counter that is there but may not attach (no ptrace, no perf
+    // events) leaves the figure out rather than failing the run.
+    for (const CallCount& c : calls)
+        if (!CallsPerChar(c))
+            Progress(("no system-call count (" + SyscallCounter() + " could not count): " + c.room).c_str());
+        else
             table.Row("System calls per character relayed, both ends, full speed (counted by " +
                           SyscallCounter() + ")",
                       c.room, CallsPerChar(c));
