@@ -9,24 +9,21 @@
 
 namespace bench {
 
-// How a floor names the mailbox.
-enum class MailboxNaming {
-    kAsTheDoor,  // as the door names it: its chat directory in upper case, "FNodc1.2"
-    kExact,      // the names as they are on disk: each component found at once
-};
-
 struct FloorRun {
     double charsPerSecond = 0;
     long long wrong = 0;  // handshakes that read back something else
 };
 
-// One character's handshake with the platform's own calls, as the door
-// makes them: the sender finds the mailbox empty and writes the character,
-// the receiver finds it and marks the mailbox empty. `dir` is a Linux path.
-FloorRun PlatformHandshakes(const std::string& dir, MailboxNaming naming, std::chrono::milliseconds span);
+// One character's handshake with the room-file calls the door makes, on
+// the names it gives them (its chat directory in upper case, "FNodc1.2"):
+// the sender finds the mailbox empty and writes the character, the
+// receiver finds it and marks the mailbox empty. The directory is watched
+// with the door's own change mask all the while. `dir` is a Linux path.
+FloorRun PlatformHandshakes(const std::string& dir, std::chrono::milliseconds span);
 
-// The same handshake in the system calls the platform ends in, without
-// resolving DOS names.
+// The same handshake, watched the same way, in the fewest system calls that
+// keep its safety: a read is open (no link followed, never blocking),
+// fstat, read, close; a write is an exclusive create, write, close, rename.
 FloorRun BareHandshakes(const std::string& dir, std::chrono::milliseconds span);
 
 // Milliseconds from a key written to one pseudo-terminal until this process

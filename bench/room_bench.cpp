@@ -8,6 +8,7 @@
 //   room_bench --busy N  only four people all typing for N seconds, to profile a node under load
 //   room_bench --junk N  only two idle people with N junk files in the chat directory, then with
 //                        junk names made and deleted without a pause
+//   room_bench --counts  only the floors, the throughput and the system calls per character
 #include <algorithm>
 #include <atomic>
 #include <array>
@@ -27,6 +28,7 @@
 #include "bench/handshake_floor.h"
 #include "bench/proc_figures.h"
 #include "bench/room_scenarios.h"
+#include "bench/syscall_count.h"
 
 namespace bench {
 
@@ -44,16 +46,19 @@ struct Plan {
     milliseconds floorSpan;
     int floorRuns;
     int ptyKeys;
+    milliseconds countSpan;
 };
 
 constexpr Plan kFull{"full run",          2000,  milliseconds(1000),
                      milliseconds(10000), 20000, milliseconds(2000),
                      milliseconds(60000), 5,     true,
-                     milliseconds(1000),  3,     1000};
+                     milliseconds(1000),  3,     1000,
+                     milliseconds(3000)};
 constexpr Plan kShort{"short run",        25,   milliseconds(200),
                       milliseconds(500),  1000, milliseconds(500),
                       milliseconds(1000), 1,    false,
-                      milliseconds(200),  1,    50};
+                      milliseconds(200),  1,    50,
+                      milliseconds(300)};
 
 // Nearest-rank percentile of unsorted values; nothing for none.
 std::optional<double> Percentile(std::vector<double> values, double fraction) {
@@ -153,7 +158,7 @@ std::optional<double> MedianFloor(const std::vector<FloorRun>& runs) {
 
 std::optional<std::string> Share(std::optional<double> rate, std::optional<double> floor) {
     if (!rate || !floor || *floor <= 0) return std::nullopt;
-    return Fixed(100.0 * *rate / *floor, 1) + " % of the floor (door's names)";
+    return Fixed(100.0 * *rate / *floor, 1) + " % of the bare floor";
 }
 
 std::optional<std::string> IdleCpu(const IdleFigures& f) {
@@ -204,6 +209,31 @@ std::optional<std::string> Start(const std::vector<StartFigures>& runs) {
     return text + median;
 }
 
+// The system calls of every node while the senders keep their queues
+// full, against the characters carried meanwhile.
+struct CallCount {
+    std::string room;
+    std::optional<long long> calls;
+    size_t chars = 0;
+};
+
+CallCount CountCalls(BenchRoom& room, const std::string& name, const std::vector<int>& senders,
+                     milliseconds span, std::mt19937& random) {
+    CallCount count{name, std::nullopt, 0};
+    std::vector<pid_t> pids;
+    for (auto& caller : room.Callers()) pids.push_back(caller->Pid());
+    count.calls = CountSyscalls(
+        pids, [&] { count.chars = MeasureThroughput(room, senders, milliseconds(0), span, random).carried; });
+    return count;
+}
+
+std::optional<std::string> CallsPerChar(const CallCount& c) {
+    if (!c.calls || c.chars == 0) return std::nullopt;
+    return Fixed(static_cast<double>(*c.calls) / static_cast<double>(c.chars), 1) + " calls/char (" +
+           Grouped(static_cast<double>(*c.calls)) + " calls for " + Grouped(static_cast<double>(c.chars)) +
+           " chars)";
+}
+
 void Progress(const char* what) {
     static const Clock::time_point start = Clock::now();
     std::fprintf(stderr, "room_bench: %5.1f s  %s\n",
@@ -243,6 +273,9 @@ int Run(const Plan& plan) {
     ThroughputFigures through2, throughAll;
     PasteFigures paste2, pasteAll;
     std::vector<long long> resident2, resident4;
+    // Counted only where perf or strace runs: the figure is extra, not required.
+    const bool counted = !SyscallCounter().empty();
+    std::vector<CallCount> calls;
     IdleFigures idle;
     {
         Progress("2 people: entering");
@@ -254,6 +287,10 @@ int Run(const Plan& plan) {
             through2 = MeasureThroughput(room, {1}, plan.throughputWarmUp, plan.throughputSpan, random);
             Progress("2 people: paste");
             paste2 = MeasurePaste(room, {1}, plan.pasteKeys, plan.pasteQuiet, random);
+            if (counted) {
+                Progress("2 people: system calls");
+                calls.push_back(CountCalls(room, people2, {1}, plan.countSpan, random));
+            }
             resident2 = PeakResident(room);
         } else {
             roomsEntered = false;
@@ -275,6 +312,10 @@ int Run(const Plan& plan) {
                 MeasureThroughput(room, {1, 2, 3, 4}, plan.throughputWarmUp, plan.throughputSpan, random);
             Progress("4 people: paste, all pasting");
             pasteAll = MeasurePaste(room, {1, 2, 3, 4}, plan.pasteKeys, plan.pasteQuiet, random);
+            if (counted) {
+                Progress("4 people: system calls, all typing");
+                calls.push_back(CountCalls(room, all4, {1, 2, 3, 4}, plan.countSpan, random));
+            }
             resident4 = PeakResident(room);
         } else {
             roomsEntered = false;
@@ -304,12 +345,11 @@ int Run(const Plan& plan) {
     }
 
     Progress("floors");
-    std::vector<FloorRun> doorNames, exactNames, bare;
+    std::vector<FloorRun> platformFloor, bare;
     {
         support::TempDir dir = support::MakeChatDir();
         for (int i = 0; i < plan.floorRuns; ++i) {
-            doorNames.push_back(PlatformHandshakes(dir.Path(), MailboxNaming::kAsTheDoor, plan.floorSpan));
-            exactNames.push_back(PlatformHandshakes(dir.Path(), MailboxNaming::kExact, plan.floorSpan));
+            platformFloor.push_back(PlatformHandshakes(dir.Path(), plan.floorSpan));
             bare.push_back(BareHandshakes(dir.Path(), plan.floorSpan));
         }
     }
@@ -336,14 +376,28 @@ int Run(const Plan& plan) {
     table.Row("Paste: letters that arrive", "4 people, all pasting (12 pairs)",
               PasteText(pasteAll, plan.pasteKeys));
     table.Row(
-        "Floor: one character's handshake back to back in one process, platform calls, the door's names",
-        "tmpfs", Floor(doorNames));
-    table.Row("Floor: the same, platform calls, names exactly as on disk", "tmpfs", Floor(exactNames));
-    table.Row("Floor: the same system calls without DOS name resolution", "tmpfs", Floor(bare));
-    table.Row("Door throughput as a share of the floor", people2,
-              Share(Mean(through2.pairRates), MedianFloor(doorNames)));
-    table.Row("Door throughput as a share of the floor", all4,
-              Share(Mean(throughAll.pairRates), MedianFloor(doorNames)));
+        "Floor: one character's handshake back to back in one process, the door's room-file calls on "
+        "its names, the directory watched as the door watches it",
+        "tmpfs", Floor(platformFloor));
+    table.Row(
+        "Floor: the same in bare system calls (open, fstat, read, close; exclusive create, write, close, "
+        "rename)",
+        "tmpfs", Floor(bare));
+    table.Row("The door's room-file calls as a share of the bare floor", "tmpfs",
+              Share(MedianFloor(platformFloor), MedianFloor(bare)));
+    table.Row("Door throughput as a share of the bare floor", people2,
+              Share(Mean(through2.pairRates), MedianFloor(bare)));
+    table.Row("Door throughput as a share of the bare floor", all4,
+              Share(Mean(throughAll.pairRates), MedianFloor(bare)));
+    // A counter that is there but may not attach (no ptrace, no perf
+    // events) leaves the figure out rather than failing the run.
+    for (const CallCount& c : calls)
+        if (!CallsPerChar(c))
+            Progress(("no system-call count (" + SyscallCounter() + " could not count): " + c.room).c_str());
+        else
+            table.Row("System calls per character relayed, both ends, full speed (counted by " +
+                          SyscallCounter() + ")",
+                      c.room, CallsPerChar(c));
     table.Row("Idle CPU per node, nobody typing (" +
                   Grouped(static_cast<double>(plan.idleSpan.count()) / 1000) + " s)",
               "4 people", IdleCpu(idle));
@@ -427,6 +481,40 @@ int RunJunk(int junk) {
     return 0;
 }
 
+// The floors and the system calls per character alone, to compare two
+// builds of the door in one sitting.
+int RunCounts() {
+    std::mt19937 random(20261224);
+    TrafficSignal signal;
+    const bool counted = !SyscallCounter().empty();
+    std::vector<CallCount> calls;
+    std::vector<ThroughputFigures> rates;
+    for (int people : {2, 4}) {
+        BenchRoom room(signal);
+        if (!room.Enter(people)) return 1;
+        std::vector<int> senders = people == 2 ? std::vector<int>{1} : std::vector<int>{1, 2, 3, 4};
+        rates.push_back(MeasureThroughput(room, senders, milliseconds(1000), milliseconds(5000), random));
+        if (counted)
+            calls.push_back(
+                CountCalls(room, std::to_string(people) + " people", senders, milliseconds(3000), random));
+    }
+    std::vector<FloorRun> platformFloor, bare;
+    support::TempDir dir = support::MakeChatDir();
+    for (int i = 0; i < 3; ++i) {
+        platformFloor.push_back(PlatformHandshakes(dir.Path(), milliseconds(1000)));
+        bare.push_back(BareHandshakes(dir.Path(), milliseconds(1000)));
+    }
+    std::printf("floor, room-file calls: %s\nfloor, bare: %s\n",
+                Floor(platformFloor).value_or("none").c_str(), Floor(bare).value_or("none").c_str());
+    for (size_t i = 0; i < rates.size(); ++i)
+        std::printf("%d people: %s, %s\n", i == 0 ? 2 : 4, PairRates(rates[i]).value_or("none").c_str(),
+                    Share(Mean(rates[i].pairRates), MedianFloor(bare)).value_or("none").c_str());
+    for (const CallCount& c : calls)
+        std::printf("%s: %s (%s)\n", c.room.c_str(), CallsPerChar(c).value_or("none").c_str(),
+                    SyscallCounter().c_str());
+    return 0;
+}
+
 }  // namespace
 
 }  // namespace bench
@@ -434,6 +522,7 @@ int RunJunk(int junk) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--busy") == 0) return bench::RunBusy(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--junk") == 0) return bench::RunJunk(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--counts") == 0) return bench::RunCounts();
     const bench::Plan* plan = &bench::kFull;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0) {

@@ -224,6 +224,7 @@ ThroughputFigures MeasureThroughput(BenchRoom& room, const std::vector<int>& sen
             const size_t carried = CarriedBy(arrivals, plans[i], until) - CarriedBy(arrivals, plans[i], from);
             figures.pairRates.push_back(static_cast<double>(carried) / duration<double>(span).count());
             figures.lost += lettersWritten(i) - std::min(lettersWritten(i), arrivals.size());
+            figures.carried += CarriedBy(arrivals, plans[i], Clock::time_point::max());
         }
     }
     ClearAll(room);

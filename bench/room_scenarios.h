@@ -55,6 +55,7 @@ EchoFigures MeasureEcho(BenchRoom& room, const std::vector<int>& typists, size_t
 struct ThroughputFigures {
     std::vector<double> pairRates;  // keys a second from a sender to one receiver, per pair
     size_t lost = 0;
+    size_t carried = 0;  // keys carried over all pairs, warm-up and drain included
 };
 
 // Each sender keeps its queues full without overflowing them (a bounded

@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "tests/support/door_process.h"
 
 namespace bench {
@@ -52,6 +54,8 @@ TimedCaller::TimedCaller(const support::TempDir& chat, support::CallerSpec calle
     // The harness keeps out of the caller's connection: it is this object's.
     options.caller = support::CallerLink::kNone;
     options.env = {{"PARLOUR_COM1", pty_.SlaveName()}};
+    // Another build of the door, to measure it with this benchmark.
+    if (const char* door = std::getenv("PARLOUR_BENCH_DOOR")) options.program = door;
     {
         std::lock_guard lock(mutex_);
         marks_.started = Clock::now();

@@ -17,6 +17,8 @@ ClockTime ClockNow();
 
 // Milliseconds from an arbitrary start, never going back.
 int64_t MonotonicMs();
+// The same clock in microseconds (read without a system call).
+int64_t MonotonicUs();
 
 // Waits this long for real.
 void DelayMs(int ms);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
+#include "platform/room_file.h"
 
 namespace platform {
 
@@ -29,6 +31,7 @@ struct Watch {
     bool polled = false;  // changes cannot be watched: poll the directory
     bool inputPaused = false;
     bool outputHeld = false;
+    bool justRead = false;  // the wait read the queue just now: no look before the next pass
     ChangeFilter filter;
     unsigned seen = 0;  // kinds of change not yet taken
     // The directory went (or was not there): watched again once it is
@@ -66,6 +69,9 @@ bool ReadChanges(Watch& w) {
     for (;;) {
         ssize_t n = ::read(w.inotifyFd, buf, sizeof buf);
         if (n <= 0) break;
+        // A read that left room for one more event of the longest name
+        // took the whole queue: no second read to learn it is empty.
+        const bool drained = static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buf;
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
@@ -74,11 +80,14 @@ bool ReadChanges(Watch& w) {
             unsigned kinds = kAnyChange;
             if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
                 kinds = w.filter(std::string_view(e->name));
-            if (e->mask & (IN_DELETE_SELF | IN_IGNORED))
+            if (e->mask & (IN_DELETE_SELF | IN_IGNORED)) {
                 w.polled = w.lost = true;  // the directory itself went
+                RoomNamesForget();
+            }
             w.seen |= kinds;
             if (kinds != 0) concerned = true;
         }
+        if (drained) break;
     }
     return concerned;
 }
@@ -173,7 +182,9 @@ void EventWait(int timeoutMs) {
         bool other = false;
         for (int i = 0; i < n; ++i)
             if (i != inotifyIndex && fds[i].revents != 0) other = true;
-        bool concerned = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN) && ReadChanges(w);
+        const bool changes = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN);
+        bool concerned = changes && ReadChanges(w);
+        w.justRead = changes;
         // A change of no concern (two other people's mailbox) sleeps on.
         if (other || concerned || MonotonicMs() >= until) return;
         if (inotifyIndex >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
@@ -184,6 +195,11 @@ void EventWait(int timeoutMs) {
 
 void EventCollectChanges() {
     Watch& w = State();
+    if (w.justRead) {
+        // What arrived since is seen by the next wait, which returns at once.
+        w.justRead = false;
+        return;
+    }
     if (w.inotifyFd >= 0 && w.watchId >= 0) ReadChanges(w);
 }
 

@@ -38,6 +38,10 @@ bool RoomWrite(std::string_view dir, std::string_view leaf, std::string_view byt
 // Deletes the entry under the name (a link itself, never its target).
 bool RoomDelete(std::string_view dir, std::string_view leaf);
 
+// Drops the names kept from earlier resolutions, as when the chat
+// directory itself went: the next operations look them up afresh.
+void RoomNamesForget();
+
 // The regular files (no links) matching a DOS wildcard pattern such as
 // "onnow*.dat", in directory order, as upper-case names.
 std::vector<std::string> RoomList(std::string_view dir, std::string_view pattern);

@@ -33,6 +33,25 @@ std::string RandomPart() {
     return part;
 }
 
+// A random part drawn once and a counter after it: as unguessable to others
+// as a fresh draw per name, without a getrandom call per write. A name in
+// the way (someone saw an earlier one and planted the next, or a forked
+// process counts on from the same part) draws anew.
+struct NameSource {
+    std::string random;
+    uint64_t count = 0;
+};
+
+std::string NextPart(bool fresh) {
+    static NameSource source;
+    if (fresh || source.random.empty()) {
+        source.random = RandomPart();
+        source.count = 0;
+        if (source.random.empty()) return {};
+    }
+    return source.random + std::to_string(source.count++);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -61,8 +80,9 @@ std::string PathLeaf(const std::string& path) {
 }
 
 int TempCreate(const std::string& dir, std::string_view leaf, std::string& tmpPath) {
+    bool inTheWay = false;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string random = RandomPart();
+        std::string random = NextPart(inTheWay);
         if (random.empty()) return -1;
         std::string name = (dir == "/" ? std::string() : dir) + "/." + std::string(leaf) + "." + random;
         // 0666 as for any file the programs create; the umask decides the rest.
@@ -72,6 +92,7 @@ int TempCreate(const std::string& dir, std::string_view leaf, std::string& tmpPa
             return fd;
         }
         if (errno != EEXIST && errno != EINTR) return -1;
+        inTheWay = errno == EEXIST;
     }
     return -1;
 }

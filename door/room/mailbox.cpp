@@ -1,5 +1,7 @@
 #include "door/room/mailbox.h"
 
+#include <set>
+
 #include "door/io/keys.h"
 #include "door/room/chat_dir_notices.h"
 #include "door/room/line_entry.h"
@@ -25,7 +27,19 @@ void ServeKeyboard() {
     if (!Room.ActionMenuRequested) HandleLocalKey();
 }
 
+// Receivers whose mailbox holds this node's character: not looked into
+// again until a change event for it comes (the receiver took it) or the
+// next full look.
+std::set<std::string, std::less<>>& Unread() {
+    static std::set<std::string, std::less<>> unread;
+    return unread;
+}
+
 }  // namespace
+
+void NoteMailboxTaken(std::string_view receiver) {
+    if (auto it = Unread().find(receiver); it != Unread().end()) Unread().erase(it);
+}
 
 void QueueText(int slot, std::string_view text) {
     OutQueue& q = Room.Queue[slot];
@@ -87,6 +101,7 @@ bool IncomingPeekDue() {
     Room.PeekEveryone = false;
     Room.LastFullPeekMs = now;
     Room.ChangedSenders.clear();
+    Unread().clear();
     return true;
 }
 
@@ -113,10 +128,12 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) 
 
 void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte) {
     const char ch = static_cast<char>(byte);
-    if (!Retry(
+    if (Retry(
             kMailboxPutTries,
             [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
             ServeKeyboard))
+        Unread().insert(receiver);
+    else
         SayWhenHeld(MailboxFile(sender, receiver));
 }
 
@@ -135,10 +152,14 @@ bool SendPending() {
         // Nothing to send: the mailbox need not be looked at.
         const OutQueue& q = Room.Queue[i];
         if (q.first.empty() && q.overflow.empty()) continue;
+        if (Unread().count(Room.SlotNode[i]) != 0) continue;
         // A missing mailbox is the receiver's to create; one that holds a
         // character is not taken yet.
         MailboxState state = PeekMailbox(Room.MyNodeText, Room.SlotNode[i]).state;
-        if (state == MailboxState::Missing || state == MailboxState::Holding) continue;
+        if (state == MailboxState::Missing || state == MailboxState::Holding) {
+            Unread().insert(Room.SlotNode[i]);
+            continue;
+        }
         uint8_t ch = DequeueChar(i);
         if (ch == 0) continue;
         PutMailbox(Room.MyNodeText, Room.SlotNode[i], ch);

@@ -19,7 +19,9 @@ void ServeSignals() {
 bool Retry(int tries, const std::function<bool()>& attempt, const std::function<void()>& afterEach) {
     for (int n = 0; n < tries; ++n) {
         bool done = attempt();
-        if (afterEach) afterEach();
+        // A try that worked ends it at once: the keyboard is served by
+        // the pass itself, and only a wait for a held file serves it here.
+        if (!done && afterEach) afterEach();
         ServeSignals();
         if (done) return true;
     }

@@ -8,7 +8,7 @@
 namespace door {
 
 // Runs attempt up to `tries` times until it succeeds, and afterEach (when
-// given) after every try; true when a try succeeded. A termination or
+// given) after every try that failed; true when a try succeeded. A termination or
 // hang-up signal that arrives meanwhile ends the run at once.
 bool Retry(int tries, const std::function<bool()>& attempt, const std::function<void()>& afterEach = {});
 

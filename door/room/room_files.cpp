@@ -79,6 +79,7 @@ unsigned RoomFileChange(std::string_view fileName) {
         std::string_view sender = std::string_view(name).substr(5, dot - 5);
         std::string_view receiver = std::string_view(name).substr(dot + 1);
         if (receiver == me) NoteMailboxChange(sender);
+        if (sender == me) NoteMailboxTaken(receiver);
         return sender == me || receiver == me ? unsigned{kMailboxChange} : 0u;
     }
     if (StartsWith(name, "DB" + me + ".")) return kHistoryChange;

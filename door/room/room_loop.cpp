@@ -33,6 +33,19 @@ namespace {
 // About as long as a DOS machine took for its 5001 polls for a key.
 constexpr int64_t kTimeUpReadMs = 5000;
 
+// After a pass that moved something a node stays awake this long, looking
+// again every kAwakeGapUs, before it sleeps: the other end of a busy pair
+// answers within that time, and a wake-up from sleep costs more than the
+// look. The gap keeps the looks (and their system calls) few.
+constexpr int64_t kAwakeUs = 200, kAwakeGapUs = 15;
+
+// Lets the gap pass on the clock alone, without a system call.
+void AwakeGap() {
+    const int64_t until = platform::MonotonicUs() + kAwakeGapUs;
+    while (platform::MonotonicUs() < until) {
+    }
+}
+
 // The room loop's own time check, on the low 8 bits of the minutes left.
 void TimeCheck() {
     uint8_t m = static_cast<uint8_t>(MinutesLeft());
@@ -58,6 +71,7 @@ void RoomLoop() {
     // What a caller types while a picture or the incoming notice plays is
     // typing for the room.
     Door.KeepKeysInDisplays = true;
+    int64_t movedUs = 0;
     while (!Room.Leaving) {
         // A termination signal ends the run even while the room never idles.
         ServiceSignals();
@@ -79,7 +93,14 @@ void RoomLoop() {
         }
         // What this pass drew reaches the caller before the next pass looks again.
         FlushCallerOutput();
-        if (!moved && !Room.Leaving) RoomIdle();
+        if (moved) {
+            movedUs = platform::MonotonicUs();
+        } else if (!Room.Leaving) {
+            if (platform::MonotonicUs() - movedUs < kAwakeUs)
+                AwakeGap();
+            else
+                RoomIdle();
+        }
     }
     Door.KeepKeysInDisplays = false;
 }

@@ -11,15 +11,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "platform/alive_lock.h"
 #include "platform/dos_file.h"
 #include "platform/room_file.h"
+#include "platform/temp_file.h"
 #include "tests/support/door_dir.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +110,57 @@ TEST_F(SharedRoomFiles, WritesNeverGoThroughLinksPlantedAtPredictableNames) {
                left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"FNODC1.2", "ONNOW1.DAT", "WAIT.ANS"}));
     EXPECT_EQ(chat.List().size(), 3u + 1u + 150u);
+}
+
+TEST_F(SharedRoomFiles, ANameInTheWayOfTheNextTemporaryNameDrawsANewOne) {
+    // Someone who saw one temporary name plants links at the names that
+    // would follow it; the write draws a new random part and goes ahead.
+    std::string seen;
+    const int fd = platform::TempCreate(chat.Path(), "FNODC1.2", seen);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string leaf = platform::PathLeaf(seen);
+    size_t digits = leaf.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(leaf[digits - 1]))) --digits;
+    const long long next = std::stoll(leaf.substr(digits)) + 1;
+    for (long long n = next; n < next + 20; ++n) Plant(leaf.substr(0, digits) + std::to_string(n));
+    for (int round = 0; round < 5; ++round) ASSERT_TRUE(platform::RoomWrite(Dir(), "FNodc1.2", "x"));
+    EXPECT_TRUE(OutsideIntact());
+    // Names stay unique over many writes: each is created exclusively.
+    std::set<std::string> names;
+    for (int n = 0; n < 200; ++n) {
+        std::string name;
+        const int made = platform::TempCreate(chat.Path(), "DB1.2", name);
+        ASSERT_GE(made, 0);
+        ::close(made);
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+}
+
+TEST_F(SharedRoomFiles, KeptNamesAreLookedUpAgainWhenTheirFileOrDirectoryIsReplaced) {
+    ASSERT_TRUE(platform::RoomWrite(Dir(), "FNodc1.2", "a"));
+    ASSERT_EQ(platform::RoomRead(Dir(), "FNodc1.2", 10).value_or(""), "a");
+    // The file is replaced by one named in another case.
+    fs::remove(chat.PathOf("FNODC1.2"));
+    chat.WriteFile("fnodc1.2", "b");
+    EXPECT_TRUE(platform::RoomFileExists(Dir(), "FNodc1.2"));
+    EXPECT_EQ(platform::RoomRead(Dir(), "FNodc1.2", 10).value_or(""), "b");
+    // The whole directory is made anew, its file in yet another case.
+    fs::remove_all(chat.Path());
+    fs::create_directory(chat.Path());
+    chat.WriteFile("FNodc1.2", "c");
+    EXPECT_EQ(platform::RoomRead(Dir(), "FNodc1.2", 10).value_or(""), "c");
+    ASSERT_TRUE(platform::RoomWrite(Dir(), "FNodc1.2", "d"));
+    EXPECT_EQ(chat.List(), std::vector<std::string>{"FNodc1.2"});
+    EXPECT_EQ(chat.ReadFile("FNodc1.2"), "d");
+    // A directory put under a kept name fails the write and leaves nothing behind.
+    fs::remove(chat.PathOf("FNodc1.2"));
+    fs::create_directory(chat.PathOf("FNodc1.2"));
+    EXPECT_FALSE(platform::RoomWrite(Dir(), "FNodc1.2", "e"));
+    EXPECT_FALSE(platform::RoomWrite(Dir(), "FNodc1.2", "e"));
+    EXPECT_EQ(chat.List(), std::vector<std::string>{"FNodc1.2"});
+    EXPECT_FALSE(platform::RoomRead(Dir(), "FNodc1.2", 10));
+    EXPECT_FALSE(platform::RoomFileExists(Dir(), "FNodc1.2"));
 }
 
 TEST_F(SharedRoomFiles, ALinkUnderARoomFileNameIsReplacedNeverFollowed) {
