@@ -177,6 +177,9 @@ test("a tab that stops reading is hung up and the server's memory stays bounded"
   await waitFor("its door to end", () => /the door ended with exit code 0/.test(output), 60000);
   const grown = rssKb(server.pid) - start;
   console.log(`the server grew by ${grown} kB while the tab read nothing`);
-  assert.ok(grown < 8 * 1024, `the server grew by ${grown} kB`);
+  // A sanitizer build keeps freed memory in quarantine for a while: its
+  // resident size says little about what the server holds.
+  const boundKb = process.env.ASAN_OPTIONS ? 64 * 1024 : 8 * 1024;
+  assert.ok(grown < boundKb, `the server grew by ${grown} kB`);
   client.socket.destroy();
 });
