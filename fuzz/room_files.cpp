@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "door/io/keys.h"
 #include "door/io/door_state.h"
 #include "door/io/output.h"
 #include "door/io/serial.h"
@@ -29,13 +30,16 @@ namespace {
 std::string toCaller;  // everything sent to the caller in this run
 
 // The door's own sequences: CSI, numbers and ";", then a colour, cursor or
-// erase command. Anything else after an ESC, and any byte 128-159 (which a
-// terminal taking 8-bit controls reads as one), came from a room file.
+// erase command. Anything else after an ESC came from a room file. Of the
+// bytes 128-159, which a terminal taking 8-bit controls reads as controls,
+// only the code page 437 letters a caller can type may reach this (code
+// page 437) caller, as the glyphs they are there; none that opens a
+// sequence or string or makes a terminal answer.
 bool OnlyOwnControls(const std::string& out) {
     static constexpr std::string_view kOwnFinals = "mHfABCDJKsu";
     for (size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<uint8_t>(out[i]);
-        if (c >= 128 && c <= 159) return false;
+        if (c >= 128 && c <= 159 && !door::IsCp437Letter(c)) return false;
         if (c != 27) continue;
         if (i + 1 >= out.size() || out[i + 1] != '[') return false;
         size_t j = i + 2;

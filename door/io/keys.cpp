@@ -170,7 +170,7 @@ uint8_t WaitPrintableKey() { return Printable(WaitKey()); }
 
 bool IsCp437Letter(uint8_t byte) {
     switch (byte) {
-    case 144: case 152: case 155: case 157: case 158: case 159: return false;
+    case 144: case 152: case 154: case 155: case 157: case 158: case 159: return false;
     default: return (byte >= 128 && byte <= 175) || (byte >= 224 && byte <= 254);
     }
 }

@@ -21,10 +21,11 @@ uint8_t WaitPrintableKey();
 // The letters and signs of code page 437 above ASCII (128-175, 224-254):
 // accented letters, currency, Greek, fractions. Shades, blocks and box
 // drawing (176-223, the action marker 219 among them) are not, nor is 255.
-// Nor are the six bytes that open a control sequence or string on a
-// terminal that takes 8-bit controls (144 DCS, 152 SOS, 155 CSI, 157 OSC,
-// 158 PM, 159 APC: É ÿ ¢ ¥ ₧ ƒ in code page 437): what one caller types
-// reaches every other caller's terminal.
+// Nor are the seven bytes that, on a terminal taking 8-bit controls, open
+// a control sequence or string or make the terminal answer (144 DCS,
+// 152 SOS, 154 DECID, 155 CSI, 157 OSC, 158 PM, 159 APC: É ÿ Ü ¢ ¥ ₧ ƒ in
+// code page 437): what one caller types reaches every other caller's
+// terminal.
 bool IsCp437Letter(uint8_t byte);
 // WaitPrintableKey that keeps those letters and signs as typed.
 uint8_t WaitTextKey();

@@ -44,11 +44,12 @@ std::string ManyLines(const std::string& first, int count, const char* format) {
 
 // The letters and signs of code page 437 (128-175, 224-254) travel as
 // typed text; shades, blocks and box drawing do not, but for the action marker.
-// The letters of code page 437 travel, but not the six bytes a terminal
-// taking 8-bit controls reads as the start of a sequence or string.
+// The letters of code page 437 travel, but not the seven bytes a terminal
+// taking 8-bit controls reads as the start of a sequence or string, or as
+// a request to answer.
 bool Travels(int byte) {
-    const bool opensSequence =
-        byte == 144 || byte == 152 || byte == 155 || byte == 157 || byte == 158 || byte == 159;
+    const bool opensSequence = byte == 144 || byte == 152 || byte == 154 || byte == 155 || byte == 157 ||
+                               byte == 158 || byte == 159;
     return byte == 8 || byte == 13 || (byte >= 32 && byte <= 127) ||
            (!opensSequence && ((byte >= 128 && byte <= 175) || (byte >= 224 && byte <= 254))) || byte == 219;
 }
