@@ -36,19 +36,6 @@ bool FollowLinks(std::string& path, std::string& reason) {
     return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 FileReplaced ReplaceFileKeeping(std::string_view name, std::string_view bytes) {

@@ -52,6 +52,8 @@ std::string NextPart(bool fresh) {
     return source.random + std::to_string(source.count++);
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -64,8 +66,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string PathDir(const std::string& path) {
     size_t slash = path.rfind('/');

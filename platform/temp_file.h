@@ -21,6 +21,9 @@ int TempCreate(const std::string& dir, std::string_view leaf, std::string& tmpPa
 bool TempReplace(const std::string& path, std::string_view bytes, int* keepFd = nullptr,
                  bool (*onCreated)(int fd) = nullptr);
 
+// Writes all of bytes to fd, again after a signal; false on an error.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The directory part and the last component of a Linux path.
 std::string PathDir(const std::string& path);
 std::string PathLeaf(const std::string& path);
