@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frontend/caller_charset.h"
+#include "frontend/front_end_setup.h"
 #include "frontend/logon.h"
 #include "frontend/node_table.h"
 #include "platform/child_process.h"
@@ -56,25 +57,10 @@ void Usage() {
                  "  --logon-time SECONDS  time to give a name (default 120)\n");
 }
 
-bool ReadNumber(const std::string& text, long low, long high, int& out) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-std::string FirstExisting(const std::vector<std::string>& candidates) {
-    std::error_code ec;
-    for (const std::string& c : candidates)
-        if (fs::exists(c, ec)) return c;
-    return candidates.front();
-}
-
 bool ReadSettings(int argc, char** argv, Settings& s) {
     const std::string self = platform::OwnProgramDir();
-    s.parlour = FirstExisting({self + "/parlour", self + "/../door/parlour"});
-    s.doorDir = FirstExisting({self + "/../share/parlour/sample", self + "/../../sample"});
+    s.parlour = frontend::FirstExisting({self + "/parlour", self + "/../door/parlour"});
+    s.doorDir = frontend::FirstExisting({self + "/../share/parlour/sample", self + "/../../sample"});
     for (int i = 1; i < argc; ++i) {
         std::string_view opt = argv[i];
         if (opt == "--utf8" || opt == "--cp437") {
@@ -84,11 +70,11 @@ bool ReadSettings(int argc, char** argv, Settings& s) {
         if (i + 1 >= argc) return false;
         std::string value = argv[++i];
         if (opt == "-p") {
-            if (!ReadNumber(value, 0, 65535, s.port)) return false;
+            if (!frontend::ReadBoundedNumber(value, 0, 65535, s.port)) return false;
         } else if (opt == "--slots") {
-            if (!ReadNumber(value, 1, 255, s.slots)) return false;
+            if (!frontend::ReadBoundedNumber(value, 1, 255, s.slots)) return false;
         } else if (opt == "--logon-time") {
-            if (!ReadNumber(value, 1, 3600, s.logonSeconds)) return false;
+            if (!frontend::ReadBoundedNumber(value, 1, 3600, s.logonSeconds)) return false;
         } else if (opt == "-d") {
             s.doorDir = value;
         } else if (opt == "-x") {
@@ -114,24 +100,6 @@ bool Executable(const std::string& path) {
     return !ec && fs::is_regular_file(st) &&
            (st.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
                fs::perms::none;
-}
-
-// A directory only this user can enter: the drop files name the caller.
-std::string MakeDropBase(const std::string& wanted) {
-    std::error_code ec;
-    if (!wanted.empty()) {
-        fs::create_directories(wanted, ec);
-        return fs::is_directory(wanted, ec) ? wanted : std::string();
-    }
-    fs::path base = fs::temp_directory_path(ec);
-    for (int i = 0; i < 1000; ++i) {
-        fs::path dir = base / ("parlour-telnet-" + std::to_string(std::rand()));
-        if (fs::create_directory(dir, ec)) {
-            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-            return dir.string();
-        }
-    }
-    return std::string();
 }
 
 struct FrontEnd {
@@ -272,8 +240,7 @@ int main(int argc, char** argv) {
                      fe.settings.parlour.c_str());
         return 1;
     }
-    std::srand(static_cast<unsigned>(::getpid()));
-    fe.dropBase = MakeDropBase(fe.settings.dropBase);
+    fe.dropBase = frontend::MakeDropBase(fe.settings.dropBase, "parlour-telnet-");
     if (fe.dropBase.empty()) {
         std::fprintf(stderr, "parlour-telnet: cannot make a directory for the drop files\n");
         return 1;

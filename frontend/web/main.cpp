@@ -13,12 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontend/front_end_setup.h"
 #include "frontend/logon.h"
 #include "frontend/node_table.h"
 #include "frontend/web/session.h"
@@ -85,32 +85,17 @@ std::string Absolute(const std::string& path) {
     return ec ? path : abs.lexically_normal().string();
 }
 
-std::string FirstExisting(const std::vector<std::string>& candidates) {
-    std::error_code ec;
-    for (const std::string& c : candidates)
-        if (fs::exists(c, ec)) return c;
-    return candidates.front();
-}
-
-bool ReadCount(const std::string& text, int low, int high, int& out) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
 bool ReadSettings(int argc, char** argv, Settings& s) {
     const std::string self = platform::OwnProgramDir();
-    s.parlour = FirstExisting({self + "/parlour", self + "/../../door/parlour"});
-    s.doorDir = FirstExisting({self + "/../share/parlour/sample", PARLOUR_SOURCE_DIR "/sample"});
-    s.pageDir = FirstExisting({self + "/../share/parlour/web", PARLOUR_SOURCE_DIR "/frontend/web"});
+    s.parlour = frontend::FirstExisting({self + "/parlour", self + "/../../door/parlour"});
+    s.doorDir = frontend::FirstExisting({self + "/../share/parlour/sample", PARLOUR_SOURCE_DIR "/sample"});
+    s.pageDir = frontend::FirstExisting({self + "/../share/parlour/web", PARLOUR_SOURCE_DIR "/frontend/web"});
     for (int i = 1; i < argc; ++i) {
         std::string_view opt = argv[i];
         if (i + 1 >= argc) return false;
         std::string value = argv[++i];
         if (opt == "-p") {
-            if (!ReadCount(value, 0, 65535, s.port)) return false;
+            if (!frontend::ReadBoundedNumber(value, 0, 65535, s.port)) return false;
         } else if (opt == "-a") {
             s.address = value;
         } else if (opt == "-d") {
@@ -124,9 +109,9 @@ bool ReadSettings(int argc, char** argv, Settings& s) {
         } else if (opt == "--origin") {
             s.origins.push_back(value);
         } else if (opt == "--name-timeout") {
-            if (!ReadCount(value, 1, 86400, s.nameTimeoutS)) return false;
+            if (!frontend::ReadBoundedNumber(value, 1, 86400, s.nameTimeoutS)) return false;
         } else if (opt == "--stall-timeout") {
-            if (!ReadCount(value, 1, 86400, s.stallTimeoutS)) return false;
+            if (!frontend::ReadBoundedNumber(value, 1, 86400, s.stallTimeoutS)) return false;
         } else {
             return false;
         }
@@ -137,25 +122,6 @@ bool ReadSettings(int argc, char** argv, Settings& s) {
     s.pageDir = Absolute(s.pageDir);
     if (!s.dropBase.empty()) s.dropBase = Absolute(s.dropBase);
     return true;
-}
-
-// A directory only this user can enter: the drop files name the caller.
-std::string MakeDropBase(const std::string& wanted) {
-    std::error_code ec;
-    if (!wanted.empty()) {
-        fs::create_directories(wanted, ec);
-        return fs::is_directory(wanted, ec) ? wanted : std::string();
-    }
-    fs::path base = fs::temp_directory_path(ec);
-    std::random_device random;
-    for (int i = 0; i < 1000; ++i) {
-        fs::path dir = base / ("parlour-web-" + std::to_string(random()));
-        if (fs::create_directory(dir, ec)) {
-            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-            return dir.string();
-        }
-    }
-    return std::string();
 }
 
 std::string DropDir(int node) { return g.dropBase + "/node" + std::to_string(node); }
@@ -471,7 +437,7 @@ int main(int argc, char** argv) {
                      s.pageDir.c_str());
         return 1;
     }
-    g.dropBase = MakeDropBase(s.dropBase);
+    g.dropBase = frontend::MakeDropBase(s.dropBase, "parlour-web-");
     if (g.dropBase.empty()) {
         std::fprintf(stderr, "parlour-web: cannot make a directory for the drop files\n");
         return 1;
