@@ -22,6 +22,7 @@
 
 #include "tests/support/door_dir.h"
 #include "tests/support/door_process.h"
+#include "tests/support/telnet_front_end.h"
 #include "tests/support/telnet_caller.h"
 
 namespace {
@@ -117,14 +118,7 @@ struct RawPeer {
 class PeerFlood : public testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : fs::directory_iterator(fs::path(PARLOUR_SOURCE_DIR) / "sample"))
-            fs::copy_file(entry.path(), fs::path(doorDir_.Path()) / entry.path().filename());
-        std::ifstream in(doorDir_.PathOf("PARLOUR.CTL"), std::ios::binary);
-        std::string control, line;
-        while (std::getline(in, line))
-            control += (line.rfind("EXTRA", 0) == 0 ? "EXTRA " + chat_.PathWithSlash() + "\r" : line) + "\n";
-        in.close();
-        doorDir_.WriteFile("PARLOUR.CTL", control);
+        CopySampleDoorDir(doorDir_, chat_);
 
         DoorOptions options;
         options.program = PARLOUR_TELNET_BIN;
@@ -134,21 +128,14 @@ protected:
         // enough to see the hang-up.
         options.env = {{"PARLOUR_PEER_TIMEOUT", "12"}};
         frontEnd_ = std::make_unique<DoorProcess>(std::move(options));
-        ASSERT_TRUE(frontEnd_->WaitBytes(Side::kConsole, "for telnet callers")) << frontEnd_->Dump();
-        std::smatch m;
-        const std::string screen = frontEnd_->Bytes(Side::kConsole);
-        ASSERT_TRUE(std::regex_search(screen, m, std::regex("127\\.0\\.0\\.1:([0-9]+)"))) << screen;
-        port_ = std::stoi(m[1]);
+        port_ = FrontEndPort(*frontEnd_);
+        ASSERT_GT(port_, 0) << frontEnd_->Dump();
     }
 
     TelnetCaller& Call(const std::string& name) {
         callers_.push_back(std::make_unique<TelnetCaller>(port_));
         TelnetCaller& c = *callers_.back();
-        EXPECT_TRUE(c.Connected());
-        EXPECT_TRUE(c.WaitText("What is your name?")) << c.Dump();
-        c.Send(name + "\r\n");
-        EXPECT_TRUE(c.WaitText("Press ENTER to step inside")) << c.Dump();
-        c.Send("\r");
+        StepInside(c, name);
         return c;
     }
 
