@@ -1,4 +1,4 @@
-// The README's telnet trial, as a new user meets it: ./scripts/run-telnet
+// The README's scripts as a new user meets them. The telnet trial: ./scripts/run-telnet
 // itself, started from another directory, on a free port (-p), with the
 // sample door directory as shipped (chat directory /dev/shm/parlour), and
 // two real telnet clients in terminals of their own calling in.
@@ -113,6 +113,38 @@ TEST(RunTelnetScript, TwoTelnetClientsChatThroughTheScript) {
     ASSERT_TRUE(status) << script.Dump();
     EXPECT_EQ(status->code, 0) << script.Dump();
     EXPECT_TRUE(bob.WaitText("Connection closed by foreign host.")) << bob.Dump();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kSampleChatDir, ec))
+        EXPECT_NE(entry.path().filename().string().rfind("ONNOW", 0), 0u) << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+// The README's first command: ./scripts/run-local builds everything and
+// starts the door with a local logon in this terminal, on the sample door
+// directory as shipped; the sysop gives a name and is in the room.
+TEST(RunLocalScript, TheSysopLogsOnLocallyAndEntersTheRoom) {
+    SampleChatDir sampleChat;
+    ASSERT_TRUE(sampleChat.Locked());
+    TempDir elsewhere = MakeDoorDir();
+    DoorOptions options;
+    options.program = std::string(PARLOUR_SOURCE_DIR) + "/scripts/run-local";
+    options.work_dir = elsewhere.Path();
+    options.caller = CallerLink::kNone;
+    DoorProcess script(std::move(options));
+    ASSERT_TRUE(script.WaitText(Side::kConsole, "Please enter your name below", kBuildWait)) << script.Dump();
+    script.SendConsole("Local Tester\r");
+    ASSERT_TRUE(script.WaitText(Side::kConsole, "Press ENTER to step inside")) << script.Dump();
+    script.SendConsole("\r");
+    ASSERT_TRUE(script.WaitText(Side::kConsole, "/X to leave the chatroom")) << script.Dump();
+    EXPECT_TRUE(script.WaitText(Side::kConsole, "[LOCAL]")) << script.Dump();  // the own window, by first name
+
+    script.Terminate(SIGTERM);
+    auto status = script.WaitExit();
+    ASSERT_TRUE(status) << script.Dump();
+    EXPECT_EQ(status->code, 0) << script.Dump();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(kSampleChatDir, ec))
         EXPECT_NE(entry.path().filename().string().rfind("ONNOW", 0), 0u) << entry.path();
