@@ -7,6 +7,7 @@
 #include "door/room/line_entry.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
+#include "door/room/room_clocks.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/clock.h"
@@ -39,6 +40,17 @@ std::set<std::string, std::less<>>& Unread() {
 
 void NoteMailboxTaken(std::string_view receiver) {
     if (auto it = Unread().find(receiver); it != Unread().end()) Unread().erase(it);
+}
+
+void TakeMailboxChanges() {
+    platform::ChangedNames changed = platform::EventTakeNames();
+    // Names the platform could not keep: every mailbox is looked into.
+    if (!changed.complete) Room.PeekEveryone = true;
+    for (const std::string& name : changed.names) {
+        MailboxEnds ends = MailboxNodes(name);
+        if (ends.receiver == Room.MyNodeText) NoteMailboxChange(ends.sender);
+        if (ends.sender == Room.MyNodeText) NoteMailboxTaken(ends.receiver);
+    }
 }
 
 void QueueText(int slot, std::string_view text) {
@@ -94,10 +106,9 @@ void NoteMailboxChange(std::string_view sender) {
 bool TakeMailboxChange(const std::string& sender) { return Room.ChangedSenders.erase(sender) != 0; }
 
 bool IncomingPeekDue() {
-    constexpr int64_t kEveryoneMs = 1000;
     int64_t now = platform::MonotonicMs();
     bool unsorted = platform::EventTakeChange(kUnsortedChange) || platform::EventDirectoryPolled();
-    if (!unsorted && !Room.PeekEveryone && now - Room.LastFullPeekMs < kEveryoneMs) return false;
+    if (!unsorted && !Room.PeekEveryone && !ClockDue(Room.LastFullPeekMs, kMailboxSweepMs, now)) return false;
     Room.PeekEveryone = false;
     Room.LastFullPeekMs = now;
     Room.ChangedSenders.clear();
@@ -147,6 +158,7 @@ void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
 }
 
 bool SendPending() {
+    TakeMailboxChanges();
     bool moved = false;
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
         // Nothing to send: the mailbox need not be looked at.
@@ -169,6 +181,7 @@ bool SendPending() {
 }
 
 bool ReceivePending() {
+    TakeMailboxChanges();
     bool moved = false;
     const bool everyone = IncomingPeekDue();
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
