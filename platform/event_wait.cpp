@@ -65,7 +65,6 @@ bool NetworkFilesystem(const std::string& path) {
 }
 
 void KeepName(Watch& w, std::string_view name) {
-    if (std::find(w.names.begin(), w.names.end(), name) != w.names.end()) return;
     if (w.names.size() < kKeptNames)
         w.names.emplace_back(name);
     else

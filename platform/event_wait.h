@@ -63,11 +63,12 @@ void EventCollectChanges();
 bool EventTakeChange(unsigned kinds);
 
 // The names of the changed files whose kinds meet the mask given to
-// EventKeepNames, in the order the changes came, each once, and forgets
-// them. At most kKeptNames are kept; `complete` is false when more came
-// (or the queue overflowed, or the directory is polled) and the watcher
-// must look at all of them.
-constexpr size_t kKeptNames = 32;
+// EventKeepNames, one per change in the order the changes came (a file
+// renamed into place twice is named twice), and forgets them. At most
+// kKeptNames are kept; `complete` is false when more came (or the queue
+// overflowed, or the directory is polled) and the watcher must look at
+// all of them.
+constexpr size_t kKeptNames = 64;
 struct ChangedNames {
     std::vector<std::string> names;
     bool complete = true;

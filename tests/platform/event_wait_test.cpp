@@ -112,8 +112,8 @@ TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
 }
 
 // The names of the changes the watcher asks to keep come back in order,
-// once each, at most kKeptNames of them; beyond that, and on a new watch,
-// the watcher is told the list is not complete.
+// one per change, at most kKeptNames of them; beyond that, and on a new
+// watch, the watcher is told the list is not complete.
 TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
     char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -131,7 +131,7 @@ TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
     platform::EventCollectChanges();
     platform::ChangedNames taken = platform::EventTakeNames();
     EXPECT_TRUE(taken.complete);
-    EXPECT_EQ(taken.names, (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_EQ(taken.names, (std::vector<std::string>{"K1", "K2", "K1"}));
     EXPECT_TRUE(platform::EventTakeNames().names.empty());
 
     for (size_t i = 0; i <= platform::kKeptNames; ++i)
