@@ -216,6 +216,13 @@ bool ConsoleKeyPressed() {
     return !c.keys.empty();
 }
 
+bool ConsoleKeyBuffered() {
+    Console& c = State();
+    if (!c.injected.empty()) return true;
+    KeyDecoderTick(c.decoder, MonotonicMs(), c.keys);
+    return !c.keys.empty();
+}
+
 uint8_t ConsoleReadKey() {
     Console& c = State();
     if (!ConsoleKeyPressed()) return 0;

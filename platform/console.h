@@ -32,6 +32,9 @@ int ConsoleInputFd();
 
 // True when a decoded key byte is ready (reads what the terminal sent, without waiting).
 bool ConsoleKeyPressed();
+// A key already read from the terminal and waiting, without looking at the
+// terminal again (the event wait looks at it with everything else).
+bool ConsoleKeyBuffered();
 
 // The next key byte (an extended key comes as 0, then its scan code); 0 when none.
 uint8_t ConsoleReadKey();

@@ -185,7 +185,7 @@ unsigned EventWait(int timeoutMs) {
             inotifyIndex = n;
             fds[n++] = {w.inotifyFd, POLLIN, 0};
         }
-        if (!w.inputPaused && ConsoleKeyPressed()) return kWokeByConsole;
+        if (!w.inputPaused && ConsoleKeyBuffered()) return kWokeByConsole;
         int64_t left = (now < gatherUntil ? std::min(until, gatherUntil) : until) - now;
         int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
         if (ready < 0 && errno == EINTR) return kWokeBySignal;  // the door looks at it now
