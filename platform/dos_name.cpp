@@ -249,7 +249,8 @@ void StepInto(Walk& w, const std::string& component, bool last) {
 void WalkComponents(const DosName& n, const DirectoryKeys& keys, Walk& w) {
     for (size_t index = w.first; index < n.parts.size(); ++index) {
         const bool last = index + 1 == n.parts.size();
-        if (last && index > w.first && w.allExist && !keys.parent.empty()) RememberDirectory(keys.parent, w.path);
+        if (last && index > w.first && w.allExist && !keys.parent.empty())
+            RememberDirectory(keys.parent, w.path);
         StepInto(w, n.parts[index], last);
     }
 }
@@ -264,7 +265,8 @@ DosPath Resolved(const Walk& w, const DirectoryKeys& keys) {
     result.ok = true;
     result.path = w.path.empty() ? "." : w.path;
     result.exists = w.allExist && (w.lastFound || Exists(result.path));
-    if (result.exists && !keys.whole.empty() && IsDirectory(result.path)) RememberDirectory(keys.whole, result.path);
+    if (result.exists && !keys.whole.empty() && IsDirectory(result.path))
+        RememberDirectory(keys.whole, result.path);
     return result;
 }
 

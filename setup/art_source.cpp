@@ -131,7 +131,8 @@ bool ReadChars(const std::vector<std::string>& lines, size_t& i, ArtImage& art, 
 
 // The "colours" line that starts the colour map right after the characters.
 bool ReadColoursMark(const std::vector<std::string>& lines, size_t& i, std::string& error) {
-    if (i >= lines.size() || lines[i] != "colours") return Fail(error, At(i) + "colours must follow the chars block");
+    if (i >= lines.size() || lines[i] != "colours")
+        return Fail(error, At(i) + "colours must follow the chars block");
     ++i;
     return true;
 }

@@ -62,9 +62,10 @@ constexpr MenuItem kItems[] = {
 
 }  // namespace
 
-const AskStep kDefaultPortsQuestion = {.prompt = {"Do you use the default", "com ports on your system?", "i.e. COM1 on IRQ4 "},
-                                       .help = 23,
-                                       .rule = YesNoRule::Answer};
+const AskStep kDefaultPortsQuestion = {
+    .prompt = {"Do you use the default", "com ports on your system?", "i.e. COM1 on IRQ4 "},
+    .help = 23,
+    .rule = YesNoRule::Answer};
 
 std::span<const MenuItem> MenuItems() { return kItems; }
 
