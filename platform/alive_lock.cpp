@@ -87,11 +87,19 @@ AliveHold::~AliveHold() { AliveRelease(*this); }
 
 void AliveRefresh() {
     int64_t now = MonotonicMs();
-    if (now - lastRefresh < kAliveRefreshMs) return;
+    if (now / kAliveRefreshMs == lastRefresh / kAliveRefreshMs) return;
     lastRefresh = now;
     for (AliveHold* hold : Holds())
         if (hold->fd >= 0) ::futimens(hold->fd, nullptr);
 }
+
+bool AliveHolding() {
+    for (const AliveHold* hold : Holds())
+        if (hold->fd >= 0) return true;
+    return false;
+}
+
+int64_t AliveRefreshDueMs() { return (lastRefresh / kAliveRefreshMs + 1) * kAliveRefreshMs; }
 
 bool AliveWrite(std::string_view dir, std::string_view leaf, std::string_view bytes, AliveHold& hold) {
     std::optional<std::string> path = RoomPath(dir, leaf);

@@ -9,8 +9,8 @@
 // Not every file system shows a lock to every process: one taken through a
 // FUSE mount (or an NFS mount without lock service) is seen only through
 // that mount. So a held file's modification time is also moved once a
-// second while its holder waits for anything (EventWait calls
-// AliveRefresh); a file whose lock cannot be seen still shows it is alive
+// second while its holder waits for anything (the door calls AliveRefresh
+// before every wait); a file whose lock cannot be seen still shows it is alive
 // by a time stamp that moves.
 #pragma once
 
@@ -72,6 +72,11 @@ bool AliveDeleteUnheld(std::string_view dir, std::string_view leaf, const AliveP
 
 // Moves the time stamp of every held file that was not moved for
 // kAliveRefreshMs.
+// Due when the monotonic clock passes a whole multiple of kAliveRefreshMs,
+// so that it falls due with a caller's other clocks of that interval.
 void AliveRefresh();
+// Whether this process holds any file, and when its stamps are next due.
+bool AliveHolding();
+int64_t AliveRefreshDueMs();
 
 }  // namespace platform

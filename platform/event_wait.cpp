@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/alive_lock.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
@@ -34,6 +33,9 @@ struct Watch {
     bool justRead = false;  // the wait read the queue just now: no look before the next pass
     ChangeFilter filter;
     unsigned seen = 0;  // kinds of change not yet taken
+    unsigned keepKinds = 0;  // the kinds whose names are kept
+    std::vector<std::string> names;
+    bool namesComplete = true;
     // The directory went (or was not there): watched again once it is
     // back, tried once a second, so a directory made anew idles again.
     std::string name;
@@ -62,6 +64,13 @@ bool NetworkFilesystem(const std::string& path) {
     return false;
 }
 
+void KeepName(Watch& w, std::string_view name) {
+    if (w.names.size() < kKeptNames)
+        w.names.emplace_back(name);
+    else
+        w.namesComplete = false;
+}
+
 // Reads every pending change event; true when one concerned the program.
 bool ReadChanges(Watch& w) {
     bool concerned = false;
@@ -85,6 +94,10 @@ bool ReadChanges(Watch& w) {
                 RoomNamesForget();
             }
             w.seen |= kinds;
+            if (kinds == kAnyChange)
+                w.namesComplete = false;
+            else if ((kinds & w.keepKinds) != 0)
+                KeepName(w, std::string_view(e->name));
             if (kinds != 0) concerned = true;
         }
         if (drained) break;
@@ -121,7 +134,10 @@ void RewatchWhenBack(Watch& w) {
     if (!w.lost || MonotonicMs() - w.lastTry < 1000) return;
     w.watchId = -1;
     AddWatch(w);
-    if (!w.lost) w.seen = kAnyChange;  // anything may have changed meanwhile
+    if (!w.lost) {
+        w.seen = kAnyChange;  // anything may have changed meanwhile
+        w.namesComplete = false;
+    }
 }
 
 }  // namespace
@@ -134,17 +150,16 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     w.polled = false;
     w.filter = std::move(filter);
     w.seen = kAnyChange;
+    w.names.clear();
+    w.namesComplete = false;
     w.name = dosName;
     w.lost = false;
     if (dosName.empty()) return;
     AddWatch(w);
 }
 
-void EventWait(int timeoutMs) {
-    ConsoleFlush();
+unsigned EventWait(int timeoutMs) {
     Watch& w = State();
-    // Waiting is where a node spends its time: its held files stay fresh.
-    AliveRefresh();
     RewatchWhenBack(w);
     if (w.polled && timeoutMs > kNetworkPollMs) timeoutMs = kNetworkPollMs;
     const int64_t until = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
@@ -170,27 +185,31 @@ void EventWait(int timeoutMs) {
             inotifyIndex = n;
             fds[n++] = {w.inotifyFd, POLLIN, 0};
         }
-        if (!w.inputPaused && ConsoleKeyPressed()) return;
+        if (!w.inputPaused && ConsoleKeyPressed()) return kWokeByConsole;
         int64_t left = (now < gatherUntil ? std::min(until, gatherUntil) : until) - now;
         int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
-        if (ready < 0 && errno == EINTR) return;  // a signal: the door looks at it now
+        if (ready < 0 && errno == EINTR) return kWokeBySignal;  // the door looks at it now
         if (ready < 0) break;
         if (ready == 0 && MonotonicMs() < until) continue;  // the gathering is over
         if (ready == 0) break;
         if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
             w.callerHungUp = true;
-        bool other = false;
+        unsigned woke = kWokeByTimeout;
         for (int i = 0; i < n; ++i)
-            if (i != inotifyIndex && fds[i].revents != 0) other = true;
+            if (i != inotifyIndex && fds[i].revents != 0) woke |= i == callerIndex ? kWokeByCaller : kWokeByConsole;
         const bool changes = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN);
-        bool concerned = changes && ReadChanges(w);
+        if (changes && ReadChanges(w)) woke |= kWokeByChange;
         w.justRead = changes;
         // A change of no concern (two other people's mailbox) sleeps on.
-        if (other || concerned || MonotonicMs() >= until) return;
+        if (woke != kWokeByTimeout || MonotonicMs() >= until) return woke;
         if (inotifyIndex >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
     }
     // What another machine may have changed is looked at after every poll.
-    if (w.polled) w.seen = kAnyChange;
+    if (w.polled) {
+        w.seen = kAnyChange;
+        w.namesComplete = false;
+    }
+    return kWokeByTimeout;
 }
 
 void EventCollectChanges() {
@@ -212,6 +231,16 @@ bool EventTakeChange(unsigned kinds) {
     bool seen = (w.seen & kinds) != 0;
     w.seen &= ~kinds;
     return seen;
+}
+
+void EventKeepNames(unsigned kinds) { State().keepKinds = kinds; }
+
+ChangedNames EventTakeNames() {
+    Watch& w = State();
+    ChangedNames taken{std::move(w.names), w.namesComplete && !EventDirectoryPolled()};
+    w.names.clear();
+    w.namesComplete = true;
+    return taken;
 }
 
 bool EventDirectoryPolled() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,8 +30,19 @@ void EventSetCallerFd(int fd);
 // program. A directory that cannot be watched is polled as a network one.
 void EventWatchDirectory(const std::string& dosName, ChangeFilter filter = {});
 
-// Waits at most timeoutMs; returns at once when something is already waiting.
-void EventWait(int timeoutMs);
+// What ended a wait, as bits (none: the time was up).
+enum WakeReason : unsigned {
+    kWokeByTimeout = 0,
+    kWokeByCaller = 1,    // the caller's bytes, room for output, or a hang-up
+    kWokeByConsole = 2,   // a local key
+    kWokeByChange = 4,    // a change of concern in the watched directory
+    kWokeBySignal = 8,
+};
+
+// Waits at most timeoutMs; returns at once when something is already
+// waiting. It only waits: drawing the console and moving the alive stamps
+// are the caller's steps before it.
+unsigned EventWait(int timeoutMs);
 
 // While paused, bytes from the caller and local keys do not end the wait:
 // they wait where they are until the program can take them (a hang-up
@@ -49,6 +61,20 @@ void EventCollectChanges();
 // Whether a change of these kinds was seen since it was last taken (and
 // forgets those kinds).
 bool EventTakeChange(unsigned kinds);
+
+// The names of the changed files whose kinds meet the mask given to
+// EventKeepNames, one per change in the order the changes came (a file
+// renamed into place twice is named twice), and forgets them. At most
+// kKeptNames are kept; `complete` is false when more came (or the queue
+// overflowed, or the directory is polled) and the watcher must look at
+// all of them.
+constexpr size_t kKeptNames = 64;
+struct ChangedNames {
+    std::vector<std::string> names;
+    bool complete = true;
+};
+void EventKeepNames(unsigned kinds);
+ChangedNames EventTakeNames();
 
 // The watched directory is on a filesystem whose changes cannot be watched
 // (or no directory is watched).

@@ -16,7 +16,9 @@
 #include "door/io/rip_answer.h"
 #include "door/io/serial.h"
 #include "door/io/text_util.h"
+#include "platform/alive_lock.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dos_version.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
@@ -90,15 +92,27 @@ void DetectMultitasker() {
     Door.Multitasker = kind;
 }
 
-void GiveTimeSlice() {
+namespace {
+
+// What is due before any wait: the sysop's console shows what was drawn,
+// and the files this node holds show it alive while it waits.
+void BeforeWait() {
     FlushCallerOutput();
+    platform::ConsoleFlush();
+    platform::AliveRefresh();
+}
+
+}  // namespace
+
+void GiveTimeSlice() {
+    BeforeWait();
     ServiceSignals();
     platform::EventWait(kSliceMs);
     ServiceSignals();
 }
 
 void SleepUntil(int64_t deadlineMs) {
-    FlushCallerOutput();
+    BeforeWait();
     ServiceSignals();
     int64_t left = deadlineMs - platform::MonotonicMs();
     platform::EventWait(left > 0 ? static_cast<int>(left) : 0);

@@ -10,6 +10,7 @@
 #include "door/io/serial.h"
 #include "door/room/room_file_io.h"
 #include "door/room/presence.h"
+#include "door/room/room_clocks.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/alive_lock.h"
@@ -55,7 +56,7 @@ bool RemoveGhost(const std::string& name, const std::string& node, const platfor
 
 int SweepGhosts(bool force) {
     int64_t now = platform::MonotonicMs();
-    if (!force && now - lastLook < kGhostLookMs) return static_cast<int>(suspects.size());
+    if (!force && !ClockDue(lastLook, kGhostLookMs, now)) return static_cast<int>(suspects.size());
     lastLook = now;
     std::vector<Suspect> still;
     for (const std::string& name : PresenceListing()) {
@@ -76,6 +77,8 @@ int SweepGhosts(bool force) {
     suspects = std::move(still);
     return static_cast<int>(suspects.size());
 }
+
+int64_t NextGhostLookMs() { return Room.ScanCount > 1 || !suspects.empty() ? ClockDueMs(lastLook, kGhostLookMs) : kNeverMs; }
 
 void ClearOwnGhost() {
     std::string name = RoomFileLeaf(PresenceFile(Room.MyNodeText));

@@ -12,13 +12,17 @@
 // hand-written file may carry any time and machines' clocks differ.
 #pragma once
 
+#include <cstdint>
+
 namespace door {
 
 // Looks at the others' presence files (at most every kGhostLookMs unless
 // forced) and removes the ghosts whose grace is over. Returns how many
 // presence files are unheld with their grace still running.
 int SweepGhosts(bool force = false);
-constexpr int kGhostLookMs = 500;
+// When the next look is due (room_clocks.h), kNeverMs while nobody else is
+// in the room.
+int64_t NextGhostLookMs();
 
 // This node's own presence file left by an earlier run that ended without
 // leaving goes at once, with its mailboxes: no other door is this node.

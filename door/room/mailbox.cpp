@@ -1,5 +1,6 @@
 #include "door/room/mailbox.h"
 
+#include <map>
 #include <set>
 
 #include "door/io/keys.h"
@@ -7,8 +8,10 @@
 #include "door/room/line_entry.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
+#include "door/room/room_clocks.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/text_file.h"
@@ -35,10 +38,47 @@ std::set<std::string, std::less<>>& Unread() {
     return unread;
 }
 
+// How many changes of each mailbox name this node made itself and has not
+// seen come back as change events yet: they are no news, and looking into
+// the mailbox again for them would cost a pass a character.
+std::map<std::string, int, std::less<>>& OwnChanges() {
+    static std::map<std::string, int, std::less<>> own;
+    return own;
+}
+
+void NoteOwnChange(const std::string& name) {
+    if (OwnChanges().size() < kSlotCount * 2 || OwnChanges().count(RoomFileLeaf(name)) != 0)
+        ++OwnChanges()[RoomFileLeaf(name)];
+}
+
+// Whether the change of this (upper-case) name is one this node made.
+bool OwnChange(const std::string& name) {
+    auto it = OwnChanges().find(name);
+    if (it == OwnChanges().end()) return false;
+    if (--it->second == 0) OwnChanges().erase(it);
+    return true;
+}
+
 }  // namespace
 
 void NoteMailboxTaken(std::string_view receiver) {
     if (auto it = Unread().find(receiver); it != Unread().end()) Unread().erase(it);
+}
+
+void TakeMailboxChanges() {
+    platform::ChangedNames changed = platform::EventTakeNames();
+    // Names the platform could not keep: every mailbox is looked into, and
+    // which of the changes were this node's own is no longer known.
+    if (!changed.complete) {
+        Room.PeekEveryone = true;
+        OwnChanges().clear();
+    }
+    for (const std::string& name : changed.names) {
+        if (changed.complete && OwnChange(platform::AsciiUpper(name))) continue;
+        MailboxEnds ends = MailboxNodes(name);
+        if (ends.receiver == Room.MyNodeText) NoteMailboxChange(ends.sender);
+        if (ends.sender == Room.MyNodeText) NoteMailboxTaken(ends.receiver);
+    }
 }
 
 void QueueText(int slot, std::string_view text) {
@@ -94,10 +134,9 @@ void NoteMailboxChange(std::string_view sender) {
 bool TakeMailboxChange(const std::string& sender) { return Room.ChangedSenders.erase(sender) != 0; }
 
 bool IncomingPeekDue() {
-    constexpr int64_t kEveryoneMs = 1000;
     int64_t now = platform::MonotonicMs();
     bool unsorted = platform::EventTakeChange(kUnsortedChange) || platform::EventDirectoryPolled();
-    if (!unsorted && !Room.PeekEveryone && now - Room.LastFullPeekMs < kEveryoneMs) return false;
+    if (!unsorted && !Room.PeekEveryone && !ClockDue(Room.LastFullPeekMs, kMailboxSweepMs, now)) return false;
     Room.PeekEveryone = false;
     Room.LastFullPeekMs = now;
     Room.ChangedSenders.clear();
@@ -131,22 +170,27 @@ void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t 
     if (Retry(
             kMailboxPutTries,
             [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
-            ServeKeyboard))
+            ServeKeyboard)) {
         Unread().insert(receiver);
-    else
+        NoteOwnChange(MailboxFile(sender, receiver));
+    } else {
         SayWhenHeld(MailboxFile(sender, receiver));
+    }
 }
 
 void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
     const char mark = static_cast<char>(kMailboxEmpty);
-    if (!Retry(
+    if (Retry(
             kMailboxEmptyTries,
             [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
             ServeKeyboard))
+        NoteOwnChange(MailboxFile(sender, receiver));
+    else
         SayWhenHeld(MailboxFile(sender, receiver));
 }
 
 bool SendPending() {
+    TakeMailboxChanges();
     bool moved = false;
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
         // Nothing to send: the mailbox need not be looked at.
@@ -169,6 +213,7 @@ bool SendPending() {
 }
 
 bool ReceivePending() {
+    TakeMailboxChanges();
     bool moved = false;
     const bool everyone = IncomingPeekDue();
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {

@@ -61,9 +61,12 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver);
 void NoteMailboxChange(std::string_view sender);
 bool TakeMailboxChange(const std::string& sender);
 bool IncomingPeekDue();
-// For the change classifier: the mailbox toward receiver changed, so the
-// character this node left in it may have been taken.
+// The mailbox toward receiver changed, so the character this node left in
+// it may have been taken.
 void NoteMailboxTaken(std::string_view receiver);
+// Takes the names of the changed mailboxes the platform kept since the last
+// wait and notes them (the sending and receiving steps begin with it).
+void TakeMailboxChanges();
 void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte);
 void MarkMailboxEmpty(const std::string& sender, const std::string& receiver);
 

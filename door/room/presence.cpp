@@ -16,6 +16,7 @@
 #include "door/room/rip_delivery.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
+#include "door/room/room_clocks.h"
 #include "door/room/room_files.h"
 #include "door/room/show_status.h"
 #include "door/room/room_state.h"
@@ -31,14 +32,8 @@ namespace door {
 
 namespace {
 
-// Without a change event the presence files are looked at this often, as a
-// safeguard.
-constexpr int64_t kPresenceRescanMs = 1000;
-
 constexpr const char* kNobody = "NO BODY HERE";
 
-// The listing is made again at least this often, should an event be missed.
-constexpr int64_t kPresenceSafeguardMs = 10000;
 std::vector<std::string> listing;
 bool listingStale = true;
 int64_t listedMs = 0;
@@ -111,7 +106,7 @@ void RemovePresenceFile(int node) {
 const std::vector<std::string>& PresenceListing() {
     const int64_t now = platform::MonotonicMs();
     if (platform::EventTakeChange(kPresenceListChange)) listingStale = true;
-    if (listingStale || platform::EventDirectoryPolled() || now - listedMs >= kPresenceSafeguardMs) {
+    if (listingStale || platform::EventDirectoryPolled() || ClockDue(listedMs, kPresenceListMs, now)) {
         listing = RoomFileList(PresencePattern());
         listedMs = now;
         listingStale = false;
@@ -179,7 +174,7 @@ void ScanRoom() {
 bool PresenceScanDue() {
     int64_t now = platform::MonotonicMs();
     bool changed = platform::EventTakeChange(kPresenceChange);
-    if (!changed && now - Room.LastScanMs < kPresenceRescanMs) return false;
+    if (!changed && !ClockDue(Room.LastScanMs, kPresenceScanMs, now)) return false;
     Room.LastScanMs = now;
     return true;
 }
@@ -209,6 +204,8 @@ void RoomChangeCheck() {
     if (PresenceScanDue()) {
         KeepPresence();
         ScanRoom();
+    } else {
+        SweepGhosts();  // on its own clock, between the scans
     }
     if (Room.ScanCount == Room.ShownCount && !Room.PeopleChanged) {
         ReadLateHistories();

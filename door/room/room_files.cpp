@@ -1,6 +1,5 @@
 #include "door/room/room_files.h"
 
-#include "door/room/mailbox.h"
 #include "door/room/room_state.h"
 #include "platform/ascii.h"
 
@@ -41,6 +40,15 @@ std::string MailboxFile(std::string_view sender, std::string_view receiver) {
     return InChatDir("FNodc" + std::string(sender) + "." + std::string(receiver));
 }
 
+MailboxEnds MailboxNodes(std::string_view listedName) {
+    std::string name = platform::AsciiUpper(listedName);
+    size_t dot = name.find('.');
+    if (name.compare(0, 5, "FNODC") != 0 || dot == std::string::npos) return {};
+    MailboxEnds ends{name.substr(5, dot - 5), name.substr(dot + 1)};
+    if (!NodeNumberText(ends.sender) || !NodeNumberText(ends.receiver)) return {};
+    return ends;
+}
+
 std::string HistoryFile(std::string_view receiver, std::string_view sender) {
     return InChatDir("DB" + std::string(receiver) + "." + std::string(sender));
 }
@@ -74,13 +82,9 @@ unsigned RoomFileChange(std::string_view fileName) {
     if (StartsWith(name, "ONNOW") && name.size() > 9 && name.substr(name.size() - 4) == ".DAT")
         return PresenceNode(name).empty() ? 0u : unsigned{kPresenceChange | kPresenceListChange};
     if (StartsWith(name, "FNODC")) {
-        size_t dot = name.find('.');
-        if (dot == std::string::npos) return 0;
-        std::string_view sender = std::string_view(name).substr(5, dot - 5);
-        std::string_view receiver = std::string_view(name).substr(dot + 1);
-        if (receiver == me) NoteMailboxChange(sender);
-        if (sender == me) NoteMailboxTaken(receiver);
-        return sender == me || receiver == me ? unsigned{kMailboxChange} : 0u;
+        MailboxEnds ends = MailboxNodes(name);
+        bool mine = !ends.sender.empty() && (ends.sender == me || ends.receiver == me);
+        return mine ? unsigned{kMailboxChange} : 0u;
     }
     if (StartsWith(name, "DB" + me + ".")) return kHistoryChange;
     if (name == "INCOM.DAT") return kIncomingChange;

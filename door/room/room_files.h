@@ -36,6 +36,12 @@ constexpr size_t kPresenceReadLimit = 64 * 1024;  // two short lines
 // Mailbox: "FNodc" + sender + "." + receiver, one byte: the next character
 // from sender to receiver, or 255 when the receiver has taken it.
 std::string MailboxFile(std::string_view sender, std::string_view receiver);
+// The sender and receiver a listed or changed mailbox name names, both node
+// number texts; both empty when the name is no mailbox's.
+struct MailboxEnds {
+    std::string sender, receiver;
+};
+MailboxEnds MailboxNodes(std::string_view listedName);
 constexpr int kMailboxOpenTries = 51;
 constexpr int kMailboxReadTries = 901;
 constexpr int kMailboxPutTries = 451;

@@ -17,6 +17,7 @@
 #include "door/room/opening.h"
 #include "door/room/presence.h"
 #include "door/room/rip_screens.h"
+#include "door/room/room_clocks.h"
 #include "door/room/room_idle.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
@@ -29,15 +30,6 @@
 namespace door {
 
 namespace {
-
-// About as long as a DOS machine took for its 5001 polls for a key.
-constexpr int64_t kTimeUpReadMs = 5000;
-
-// After a pass that moved something a node stays awake this long, looking
-// again every kAwakeGapUs, before it sleeps: the other end of a busy pair
-// answers within that time, and a wake-up from sleep costs more than the
-// look. The gap keeps the looks (and their system calls) few.
-constexpr int64_t kAwakeUs = 200, kAwakeGapUs = 15;
 
 // Lets the gap pass on the clock alone, without a system call.
 void AwakeGap() {

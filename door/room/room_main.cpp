@@ -58,6 +58,9 @@ void RunDoor() {
     Room.MyNodeText = std::to_string(Door.NodeNumber);
     CleanupPresenceFile = PresenceFile(Room.MyNodeText);
     platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir, RoomFileChange);
+    // The mailboxes' names are kept: the sending and receiving steps look
+    // only into the ones that changed.
+    platform::EventKeepNames(kMailboxChange);
 
     Room.SaveBuf.fill(0);
     Room.ScreenPtr = platform::LocalScreen().mem.data();

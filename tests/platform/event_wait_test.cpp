@@ -25,7 +25,7 @@ TEST(EventWait, ReturnsWhenTheCallerSendsAndNoticesAHangUp) {
     // Without the byte this would be a long sleep; the wait ends on the byte.
     int64_t start = platform::MonotonicMs();
     while (platform::MonotonicMs() - start < 60000) {
-        platform::EventWait(60000);
+        EXPECT_EQ(platform::EventWait(60000), platform::kWokeByCaller);
         char c;
         if (::recv(pair[0], &c, 1, MSG_DONTWAIT) == 1) break;
     }
@@ -33,7 +33,7 @@ TEST(EventWait, ReturnsWhenTheCallerSendsAndNoticesAHangUp) {
     EXPECT_LT(platform::MonotonicMs() - start, 60000);
     EXPECT_FALSE(platform::EventCallerHungUp());
     ::close(pair[1]);
-    platform::EventWait(60000);
+    EXPECT_EQ(platform::EventWait(60000), platform::kWokeByCaller);
     EXPECT_TRUE(platform::EventCallerHungUp());
     platform::EventSetCallerFd(-1);
     ::close(pair[0]);
@@ -65,14 +65,14 @@ TEST(EventWait, OnlyChangesThatConcernTheWatcherEndTheWait) {
     // Someone else's file: the wait sleeps through it to its end.
     ASSERT_TRUE(platform::DosWriteFile(dir + "/OTHER", "x"));
     int64_t start = platform::MonotonicMs();
-    platform::EventWait(300);
+    EXPECT_EQ(platform::EventWait(300), platform::kWokeByTimeout);
     EXPECT_GE(platform::MonotonicMs() - start, 300);
     EXPECT_FALSE(platform::EventTakeChange(kMine));
 
     // Its own file ends the wait, and is kept until taken.
     std::thread writer([&] { platform::DosWriteFile(dir + "/MINE", "x"); });
     start = platform::MonotonicMs();
-    platform::EventWait(60000);
+    EXPECT_EQ(platform::EventWait(60000), platform::kWokeByChange);
     writer.join();
     EXPECT_LT(platform::MonotonicMs() - start, 60000);
     EXPECT_TRUE(platform::EventTakeChange(kMine));
@@ -111,11 +111,46 @@ TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
     std::filesystem::remove_all(mount);
 }
 
+// The names of the changes the watcher asks to keep come back in order,
+// one per change, at most kKeptNames of them; beyond that, and on a new
+// watch, the watcher is told the list is not complete.
+TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
+    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    constexpr unsigned kKept = 2, kOther = 4;
+    platform::EventSetCallerFd(-1);
+    platform::EventWatchDirectory(dir, [](std::string_view name) { return name[0] == 'K' ? kKept : kOther; });
+    platform::EventKeepNames(kKept);
+    EXPECT_FALSE(platform::EventTakeNames().complete);  // whatever came before the watch is unknown
+    platform::ChangedNames none = platform::EventTakeNames();
+    EXPECT_TRUE(none.complete);
+    EXPECT_TRUE(none.names.empty());
+
+    for (const char* name : {"K1", "OTHER", "K2", "K1"}) ASSERT_TRUE(platform::DosWriteFile(dir + "/" + name, "x"));
+    platform::EventCollectChanges();
+    platform::ChangedNames taken = platform::EventTakeNames();
+    EXPECT_TRUE(taken.complete);
+    EXPECT_EQ(taken.names, (std::vector<std::string>{"K1", "K2", "K1"}));
+    EXPECT_TRUE(platform::EventTakeNames().names.empty());
+
+    for (size_t i = 0; i <= platform::kKeptNames; ++i)
+        ASSERT_TRUE(platform::DosWriteFile(dir + "/K" + std::to_string(100 + i), "x"));
+    platform::EventCollectChanges();
+    taken = platform::EventTakeNames();
+    EXPECT_FALSE(taken.complete);
+    EXPECT_EQ(taken.names.size(), platform::kKeptNames);
+    EXPECT_EQ(taken.names.front(), "K100");
+    platform::EventKeepNames(0);
+    platform::EventWatchDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(EventWait, WaitsAtMostItsBound) {
     platform::EventSetCallerFd(-1);
     platform::EventWatchDirectory("");
     int64_t start = platform::MonotonicMs();
-    platform::EventWait(5);
+    EXPECT_EQ(platform::EventWait(5), platform::kWokeByTimeout);
     EXPECT_LT(platform::MonotonicMs() - start, 60000);
 }
 
