@@ -108,27 +108,38 @@ bool DosFindEntry(const std::string& dir, const std::string& name, std::string& 
     return FindComponent(dir, name, found);
 }
 
-DosPath DosResolve(std::string_view dosName) {
-    DosPath result;
-    std::string name(dosName);
-    std::string base;  // directory the relative components start from
-    if (DosHasDrive(name)) {
-        std::string mapped = DosDriveMapping(name[0]);
-        if (mapped.empty()) {
-            result.error = std::string("drive ") + static_cast<char>(AsciiUpper(name.substr(0, 1))[0]) +
-                           ": is not mapped to a directory (set PARLOUR_DRIVE_" +
-                           AsciiUpper(name.substr(0, 1)) + ")";
-            return result;
-        }
-        base = mapped;
-        name = name.substr(2);
-        while (!base.empty() && base.size() > 1 && base.back() == '/') base.pop_back();
+namespace {
+
+// A DOS name taken apart: the directory its components start from and the
+// components themselves.
+struct DosName {
+    std::string base;       // a mapped drive's directory, or empty
+    bool absolute = false;  // the name began with a separator
+    std::vector<std::string> parts;
+
+    // Whether its directories can be kept: only a name that does not
+    // depend on the working directory.
+    bool Keyed() const { return absolute || !base.empty(); }
+};
+
+// The drive prefix replaced by the directory it is mapped to; false, with
+// the reason, when the drive is not mapped.
+bool MapDrive(std::string& name, std::string& base, std::string& error) {
+    if (!DosHasDrive(name)) return true;
+    std::string mapped = DosDriveMapping(name[0]);
+    if (mapped.empty()) {
+        error = std::string("drive ") + static_cast<char>(AsciiUpper(name.substr(0, 1))[0]) +
+                ": is not mapped to a directory (set PARLOUR_DRIVE_" + AsciiUpper(name.substr(0, 1)) + ")";
+        return false;
     }
-    if (name.empty() && base.empty()) {
-        result.error = "empty file name";
-        return result;
-    }
-    bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+    base = mapped;
+    name = name.substr(2);
+    while (!base.empty() && base.size() > 1 && base.back() == '/') base.pop_back();
+    return true;
+}
+
+// The components between separators ("\\" or "/"); empty ones are dropped.
+std::vector<std::string> SplitComponents(std::string_view name) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : name) {
@@ -140,81 +151,147 @@ DosPath DosResolve(std::string_view dosName) {
         }
     }
     if (!part.empty()) parts.push_back(part);
+    return parts;
+}
 
-    std::string path;
-    if (!base.empty()) {
-        path = base;
-    } else if (absolute) {
-        path = "/";
+// The name taken apart; false, with the reason, for an unmapped drive or an empty name.
+bool SplitDosName(std::string_view dosName, DosName& n, std::string& error) {
+    std::string name(dosName);
+    if (!MapDrive(name, n.base, error)) return false;
+    if (name.empty() && n.base.empty()) {
+        error = "empty file name";
+        return false;
     }
-    // The directory a name lies in is resolved once and kept while it
-    // stands: the chat directory is written as "/DEV/SHM/..." and every
-    // room file operation would otherwise list "/", "/dev" and "/dev/shm".
-    std::string parentKey, wholeKey;
-    size_t first = 0;
-    if (!parts.empty() && (absolute || !base.empty())) {
-        // A directory named itself (the chat directory) is kept the same way.
-        wholeKey = base + (absolute ? "/" : "");
-        for (const std::string& component : parts) wholeKey += component + "/";
-        if (std::optional<std::string> known = KnownDirectory(wholeKey, true)) {
+    n.absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+    n.parts = SplitComponents(name);
+    return true;
+}
+
+// The key a directory of the name is kept under: its first count components in their DOS form.
+std::string DirectoryKey(const DosName& n, size_t count) {
+    std::string key = n.base + (n.absolute ? "/" : "");
+    for (size_t i = 0; i < count; ++i) key += n.parts[i] + "/";
+    return key;
+}
+
+// The directory a name lies in is resolved once and kept while it stands:
+// the chat directory is written as "/DEV/SHM/..." and every room file
+// operation would otherwise list "/", "/dev" and "/dev/shm". A directory
+// named itself (the chat directory) is kept the same way. Empty: not kept.
+struct DirectoryKeys {
+    std::string whole;   // the name as a directory
+    std::string parent;  // the directory it lies in
+};
+
+DirectoryKeys KeysOf(const DosName& n) {
+    DirectoryKeys keys;
+    if (!n.parts.empty() && n.Keyed()) keys.whole = DirectoryKey(n, n.parts.size());
+    if (n.parts.size() > 1 && n.Keyed()) keys.parent = DirectoryKey(n, n.parts.size() - 1);
+    return keys;
+}
+
+std::string Joined(const std::string& path, const std::string& component) {
+    if (path.empty()) return component;
+    if (path == "/") return path + component;
+    return path + "/" + component;
+}
+
+// Where the walk over the components stands.
+struct Walk {
+    std::string path;
+    size_t first = 0;        // the first component still to resolve
+    bool allExist = true;    // every component so far is on disk
+    bool lastFound = false;  // the last component was found in its directory just now
+};
+
+// The walk's start: the name's own start, or its kept directory with only
+// the last component left. The kept directory is not looked at here: a
+// file found in it proves it is still there, and a file not found has it
+// looked at after the walk.
+Walk StartingPoint(const DosName& n, const DirectoryKeys& keys) {
+    Walk w;
+    if (!n.base.empty()) {
+        w.path = n.base;
+    } else if (n.absolute) {
+        w.path = "/";
+    }
+    if (keys.parent.empty()) return w;
+    if (std::optional<std::string> known = KnownDirectory(keys.parent, false)) {
+        w.path = *known;
+        w.first = n.parts.size() - 1;
+    }
+    return w;
+}
+
+// One component added to the walk: as it is on disk while the path so far
+// exists, else in upper case, as it will be created.
+void StepInto(Walk& w, const std::string& component, bool last) {
+    std::string use = component;
+    if (component == "." || component == "..") {
+        use = component;
+    } else if (w.allExist) {
+        std::string found;
+        if (FindComponent(w.path, component, found)) {
+            use = found;
+            w.lastFound = last;
+        } else {
+            w.allExist = false;
+            use = AsciiUpper(component);
+        }
+    } else {
+        use = AsciiUpper(component);
+    }
+    w.path = Joined(w.path, use);
+}
+
+// Every component from the start on; the directory the last one lies in is
+// kept on the way when it was resolved here and exists.
+void WalkComponents(const DosName& n, const DirectoryKeys& keys, Walk& w) {
+    for (size_t index = w.first; index < n.parts.size(); ++index) {
+        const bool last = index + 1 == n.parts.size();
+        if (last && index > w.first && w.allExist && !keys.parent.empty())
+            RememberDirectory(keys.parent, w.path);
+        StepInto(w, n.parts[index], last);
+    }
+}
+
+// The walk started in a kept directory that is gone (removed, or made anew).
+bool KeptDirectoryGone(const Walk& w, const std::string& startPath) {
+    return w.first > 0 && !w.allExist && !IsDirectory(startPath);
+}
+
+DosPath Resolved(const Walk& w, const DirectoryKeys& keys) {
+    DosPath result;
+    result.ok = true;
+    result.path = w.path.empty() ? "." : w.path;
+    result.exists = w.allExist && (w.lastFound || Exists(result.path));
+    if (result.exists && !keys.whole.empty() && IsDirectory(result.path))
+        RememberDirectory(keys.whole, result.path);
+    return result;
+}
+
+}  // namespace
+
+DosPath DosResolve(std::string_view dosName) {
+    DosPath result;
+    DosName n;
+    if (!SplitDosName(dosName, n, result.error)) return result;
+    const DirectoryKeys keys = KeysOf(n);
+    if (!keys.whole.empty()) {
+        if (std::optional<std::string> known = KnownDirectory(keys.whole, true)) {
             result.ok = result.exists = true;
             result.path = *known;
             return result;
         }
     }
-    if (parts.size() > 1 && (absolute || !base.empty())) {
-        parentKey = base + (absolute ? "/" : "");
-        for (size_t i = 0; i + 1 < parts.size(); ++i) parentKey += parts[i] + "/";
-        // Not looked at here: a file found in it proves it is still there,
-        // and a file not found has it looked at below.
-        if (std::optional<std::string> known = KnownDirectory(parentKey, false)) {
-            path = *known;
-            first = parts.size() - 1;
-        }
-    }
-    const std::string parentPath = path;
-    bool allExist = true;
-    bool lastFound = false;  // the last component was found in its directory just now
-    for (size_t index = first; index < parts.size(); ++index) {
-        const std::string& component = parts[index];
-        if (index + 1 == parts.size() && index > first && allExist && !parentKey.empty())
-            RememberDirectory(parentKey, path);
-        std::string use = component;
-        if (component == "." || component == "..") {
-            use = component;
-        } else if (allExist) {
-            std::string found;
-            if (FindComponent(path, component, found)) {
-                use = found;
-                lastFound = index + 1 == parts.size();
-            } else {
-                allExist = false;
-                use = AsciiUpper(component);
-            }
-        } else {
-            use = AsciiUpper(component);
-        }
-        if (path.empty())
-            path = use;
-        else if (path == "/")
-            path += use;
-        else
-            path += "/" + use;
-    }
-    if (first > 0 && !allExist && !IsDirectory(parentPath)) {
-        // The kept directory is gone (removed, or made anew): resolve afresh.
-        ForgetDirectory(parentKey);
+    Walk walk = StartingPoint(n, keys);
+    const std::string startPath = walk.path;
+    WalkComponents(n, keys, walk);
+    if (KeptDirectoryGone(walk, startPath)) {
+        ForgetDirectory(keys.parent);
         return DosResolve(dosName);
     }
-    if (path.empty()) path = ".";
-    result.ok = true;
-    result.path = path;
-    result.exists = allExist && (lastFound || Exists(path));
-    if (result.exists && !wholeKey.empty()) {
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RememberDirectory(wholeKey, path);
-    }
-    return result;
+    return Resolved(walk, keys);
 }
 
 namespace {

@@ -166,11 +166,6 @@ void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge) {
     d.rxPos = 0;
 }
 
-bool SerialWriteByte(SerialDevice& d, uint8_t byte) {
-    char c = static_cast<char>(byte);
-    return SerialWriteBytes(d, std::string_view(&c, 1));
-}
-
 bool SerialWriteBytes(SerialDevice& d, std::string_view bytes) {
     if (d.outFd < 0) return true;
     int64_t takenMs = MonotonicMs();  // when the line last took something
@@ -269,6 +264,20 @@ void SerialClose(SerialDevice& d) {
     if (d.saved && d.saved->fd >= 0) ::tcsetattr(d.saved->fd, TCSANOW, &d.saved->tio);
     if (d.ownsFd && d.inFd >= 0) ::close(d.inFd);
     d = SerialDevice{};
+}
+
+CallerLine SerialLine(std::shared_ptr<SerialDevice> d) {
+    CallerLine line;
+    line.write = [d](std::string_view bytes) { return SerialWriteBytes(*d, bytes); };
+    line.byteWaiting = [d] { return SerialByteWaiting(*d); };
+    line.readByte = [d] { return SerialReadByte(*d); };
+    line.carrier = [d] { return SerialCarrier(*d); };
+    line.drain = [d](int timeoutMs) { SerialDrain(*d, timeoutMs); };
+    line.purgeOutput = [d] { SerialPurgeOutput(*d); };
+    line.setRate = [d](uint32_t rate, bool purge) { SerialSetRate(*d, rate, purge); };
+    line.release = [d] { SerialClose(*d); };
+    line.eventFd = [d] { return d->inFd; };
+    return line;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/caller_line.h"
+
 namespace platform {
 
 struct SerialSaved;  // terminal settings to put back
@@ -47,10 +49,9 @@ bool SerialAttachHandle(SerialDevice& d, int fd);
 // purge both buffers are emptied.
 void SerialSetRate(SerialDevice& d, uint32_t rate, bool purge);
 
-// Sends one byte, waiting while the line cannot take it. False when the
-// carrier dropped while waiting or the line took nothing for PeerStallLimitMs.
-bool SerialWriteByte(SerialDevice& d, uint8_t byte);
-// Sends the bytes in as few writes as the line takes them; false as SerialWriteByte.
+// Sends the bytes in as few writes as the line takes them, waiting while it
+// cannot take them. False when the carrier dropped while waiting or the line
+// took nothing for PeerStallLimitMs.
 bool SerialWriteBytes(SerialDevice& d, std::string_view bytes);
 
 bool SerialByteWaiting(SerialDevice& d);
@@ -66,5 +67,8 @@ void SerialPurgeInput(SerialDevice& d);
 
 // Puts the terminal settings back and closes what was opened by name.
 void SerialClose(SerialDevice& d);
+
+// The device as a caller line; release is SerialClose.
+CallerLine SerialLine(std::shared_ptr<SerialDevice> d);
 
 }  // namespace platform

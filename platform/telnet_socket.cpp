@@ -217,11 +217,6 @@ bool TelnetAttach(TelnetSocket& t, int fd) {
     return true;
 }
 
-bool TelnetWriteByte(TelnetSocket& t, uint8_t byte) {
-    char c = static_cast<char>(byte);
-    return TelnetWriteBytes(t, std::string_view(&c, 1));
-}
-
 bool TelnetWriteBytes(TelnetSocket& t, std::string_view bytes) {
     if (t.fd < 0 || !t.state) return true;
     if (t.ended) return false;
@@ -304,6 +299,20 @@ void TelnetPurgeInput(TelnetSocket& t) {
 void TelnetRelease(TelnetSocket& t) {
     TelnetPurgeOutput(t);
     t.fd = -1;
+}
+
+CallerLine TelnetLine(std::shared_ptr<TelnetSocket> t) {
+    CallerLine line;
+    line.write = [t](std::string_view bytes) { return TelnetWriteBytes(*t, bytes); };
+    line.byteWaiting = [t] { return TelnetByteWaiting(*t); };
+    line.readByte = [t] { return TelnetReadByte(*t); };
+    line.carrier = [t] { return TelnetCarrier(*t); };
+    line.drain = [t](int timeoutMs) { TelnetDrain(*t, timeoutMs); };
+    line.purgeOutput = [t] { TelnetPurgeOutput(*t); };
+    line.setRate = [](uint32_t, bool) {};
+    line.release = [t] { TelnetRelease(*t); };
+    line.eventFd = [t] { return t->fd; };
+    return line;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/caller_line.h"
 #include "platform/telnet_client_facts.h"
 
 namespace platform {
@@ -38,10 +39,9 @@ bool TelnetHandleUsable(int fd);
 // false (and nothing sent) when fd is not one.
 bool TelnetAttach(TelnetSocket& t, int fd);
 
-// Sends one data byte, waiting while the socket cannot take it. False once
-// the peer has closed or has taken nothing for PeerStallLimitMs.
-bool TelnetWriteByte(TelnetSocket& t, uint8_t byte);
-// Sends data bytes in as few writes as the socket takes them.
+// Sends data bytes in as few writes as the socket takes them, waiting while
+// it cannot take them. False once the peer has closed or has taken nothing
+// for PeerStallLimitMs.
 bool TelnetWriteBytes(TelnetSocket& t, std::string_view bytes);
 
 bool TelnetByteWaiting(TelnetSocket& t);
@@ -64,5 +64,8 @@ void TelnetPurgeInput(TelnetSocket& t);
 // Lets the socket go without closing it; the negotiated state is kept, so
 // attaching again later (after an outside program) needs no new negotiation.
 void TelnetRelease(TelnetSocket& t);
+
+// The socket as a caller line: it has no line speed, and release is TelnetRelease.
+CallerLine TelnetLine(std::shared_ptr<TelnetSocket> t);
 
 }  // namespace platform

@@ -41,36 +41,37 @@ enum class YesNoRule {
     XFossil,  // Yes: extended on and plain FOSSIL off; No: extended off
 };
 
+// Every member has a default, so a table row names only what its item uses.
 struct LineStep {
-    const char* title;
-    int fore, back;
-    int width;
-    int help;
-    Check check;
-    bool trim;  // stored without trailing blanks
+    const char* title = nullptr;
+    int fore = 0, back = 0;
+    int width = 0;
+    int help = 0;
+    Check check = Check::Any;
+    bool trim = false;  // stored without trailing blanks
 };
 
 struct AskStep {
-    std::array<const char*, 3> prompt;
-    int help;
-    YesNoRule rule;
+    std::array<const char*, 3> prompt{};
+    int help = 0;
+    YesNoRule rule = YesNoRule::Answer;
 };
 
 struct Region {
-    int fromCol, toCol, row;
+    int fromCol = 0, toCol = 0, row = 0;
     bool Holds(int col, int r) const { return r == row && col >= fromCol && col <= toCol; }
 };
 
 struct MenuItem {
-    int number;
-    Field field;
-    int valueCol, valueRow;
-    int valueLast;  // the last column the value may use (the next label starts after it)
-    Region click;
-    Shown shown;
-    Editor editor;
-    LineStep line;  // Line, LockedBaud
-    AskStep ask;    // YesNo, LockedBaud
+    int number = 0;
+    Field field = Field::SysopFirst;
+    int valueCol = 0, valueRow = 0;
+    int valueLast = 0;  // the last column the value may use (the next label starts after it)
+    Region click{};
+    Shown shown = Shown::Text;
+    Editor editor = Editor::Line;
+    LineStep line{};  // Line, LockedBaud
+    AskStep ask{};    // YesNo, LockedBaud
 };
 
 std::span<const MenuItem> MenuItems();

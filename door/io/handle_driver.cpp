@@ -1,10 +1,11 @@
 #include "door/io/handle_driver.h"
 
+#include <functional>
 #include <memory>
 
 #include "door/io/door_start.h"
-#include "door/io/exit_cleanup.h"
 #include "door/io/serial_drivers.h"
+#include "platform/caller_line.h"
 #include "platform/serial_device.h"
 #include "platform/telnet_socket.h"
 
@@ -14,39 +15,30 @@ namespace {
 
 constexpr uint8_t kCommTelnet = 2;
 
-SerialDriver TelnetDriver(int fd) {
+// The handed-over descriptor as a caller line, and the step that takes it over.
+struct HandedLine {
+    platform::CallerLine line;
+    std::function<bool()> takeOver;
+};
+
+HandedLine TelnetHandle(int fd) {
     auto link = std::make_shared<platform::TelnetSocket>();
-    SerialDriver d;
-    d.selectPort = [link, fd](int) { return platform::TelnetAttach(*link, fd); };
-    d.setBaud = [](uint32_t) {};  // a socket has no line speed
-    d.sendByte = [link](uint8_t b) {
-        if (!platform::TelnetWriteByte(*link, b)) CarrierLost();
-    };
-    d.sendBytes = [link](std::string_view bytes) {
-        if (!platform::TelnetWriteBytes(*link, bytes)) CarrierLost();
-    };
-    d.byteWaiting = [link] { return platform::TelnetByteWaiting(*link); };
-    d.receiveByte = [link] { return platform::TelnetReadByte(*link); };
-    d.carrierPresent = [link] { return platform::TelnetCarrier(*link); };
-    d.flushOutput = [link] { platform::TelnetDrain(*link, kOutputDrainMs); };
-    d.purgeOutput = [link] { platform::TelnetPurgeOutput(*link); };
-    d.closePort = [link] { platform::TelnetRelease(*link); };
-    d.eventFd = [link] { return link->fd; };
-    return d;
+    return {platform::TelnetLine(link), [link, fd] { return platform::TelnetAttach(*link, fd); }};
 }
 
-SerialDriver DeviceHandleDriver(int fd) {
+HandedLine DeviceHandle(int fd) {
     auto dev = std::make_shared<platform::SerialDevice>();
-    SerialDriver d = DeviceDriver(dev);
-    d.selectPort = [dev, fd](int) { return platform::SerialAttachHandle(*dev, fd); };
-    d.setBaud = [dev](uint32_t rate) { platform::SerialSetRate(*dev, UartLineRate(rate), true); };
-    return d;
+    return {platform::SerialLine(dev), [dev, fd] { return platform::SerialAttachHandle(*dev, fd); }};
 }
 
 }  // namespace
 
 SerialDriver HandleDriver(uint8_t commType, int fd) {
-    return commType == kCommTelnet ? TelnetDriver(fd) : DeviceHandleDriver(fd);
+    HandedLine handed = commType == kCommTelnet ? TelnetHandle(fd) : DeviceHandle(fd);
+    SerialDriver d = LineDriver(handed.line);
+    d.selectPort = [takeOver = handed.takeOver](int) { return takeOver(); };
+    d.setBaud = [setRate = handed.line.setRate](uint32_t rate) { setRate(UartLineRate(rate), true); };
+    return d;
 }
 
 }  // namespace door

@@ -23,30 +23,31 @@ std::string UartDeviceName(int port) {
 
 }  // namespace
 
-SerialDriver DeviceDriver(std::shared_ptr<platform::SerialDevice> dev) {
+SerialDriver LineDriver(platform::CallerLine line) {
     SerialDriver d;
-    d.sendByte = [dev](uint8_t b) {
+    d.sendBytes = [write = line.write](std::string_view bytes) {
         // The carrier dropping while the line is busy is a hang-up like any
         // other: the run ends through the carrier-lost path.
-        if (!platform::SerialWriteByte(*dev, b)) CarrierLost();
+        if (!write(bytes)) CarrierLost();
     };
-    d.sendBytes = [dev](std::string_view bytes) {
-        if (!platform::SerialWriteBytes(*dev, bytes)) CarrierLost();
+    d.sendByte = [send = d.sendBytes](uint8_t b) {
+        char c = static_cast<char>(b);
+        send(std::string_view(&c, 1));
     };
-    d.byteWaiting = [dev] { return platform::SerialByteWaiting(*dev); };
-    d.receiveByte = [dev] { return platform::SerialReadByte(*dev); };
-    d.carrierPresent = [dev] { return platform::SerialCarrier(*dev); };
-    d.flushOutput = [dev] { platform::SerialDrain(*dev, kOutputDrainMs); };
-    d.purgeOutput = [dev] { platform::SerialPurgeOutput(*dev); };
-    d.closePort = [dev] { platform::SerialClose(*dev); };
-    d.eventFd = [dev] { return dev->inFd; };
+    d.byteWaiting = line.byteWaiting;
+    d.receiveByte = line.readByte;
+    d.carrierPresent = line.carrier;
+    d.flushOutput = [drain = line.drain] { drain(kOutputDrainMs); };
+    d.purgeOutput = line.purgeOutput;
+    d.closePort = line.release;
+    d.eventFd = line.eventFd;
     return d;
 }
 
 SerialDriver UartDriver() {
     auto dev = std::make_shared<platform::SerialDevice>();
     auto device = std::make_shared<std::string>();  // the device the port opened
-    SerialDriver d = DeviceDriver(dev);
+    SerialDriver d = LineDriver(platform::SerialLine(dev));
     d.selectPort = [dev, device](int port) {
         platform::SerialClose(*dev);
         device->clear();
@@ -61,7 +62,7 @@ SerialDriver UartDriver() {
 
 SerialDriver FossilDriver() {
     auto dev = std::make_shared<platform::SerialDevice>();
-    SerialDriver d = DeviceDriver(dev);
+    SerialDriver d = LineDriver(platform::SerialLine(dev));
     d.selectPort = [dev](int) {
         if (Door.FossilPreset) {
             // The BBS set the connection up: it counts as initialised as it is.

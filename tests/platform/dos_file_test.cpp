@@ -75,6 +75,27 @@ TEST_F(DosFiles, BothSeparatorsAndDirectoriesInAnyCase) {
     EXPECT_TRUE(fs::exists(In("Node3/NEW.TXT")));
 }
 
+// Resolved directories are kept between calls; one that is removed and
+// made anew in another case must be found again, not the kept name.
+TEST_F(DosFiles, AKeptDirectoryThatWentIsLookedUpAfresh) {
+    fs::create_directory(In("Chat"));
+    Make("Chat/ONNOW1.DAT");
+    const std::string file = dir + "\\CHAT\\ONNOW1.DAT";
+    const std::string folder = dir + "\\CHAT\\";
+    EXPECT_EQ(platform::DosResolve(file).path, In("Chat/ONNOW1.DAT"));
+    EXPECT_EQ(platform::DosResolve(folder).path, In("Chat"));
+
+    fs::remove_all(In("Chat"));
+    fs::create_directory(In("chat"));
+    Make("chat/onnow1.dat");
+    const platform::DosPath again = platform::DosResolve(file);
+    EXPECT_TRUE(again.exists);
+    EXPECT_EQ(again.path, In("chat/onnow1.dat"));
+    const platform::DosPath folderAgain = platform::DosResolve(folder);
+    EXPECT_TRUE(folderAgain.exists);
+    EXPECT_EQ(folderAgain.path, In("chat"));
+}
+
 TEST_F(DosFiles, DriveLettersNeedAMapping) {
     platform::DosPath unmapped = platform::DosResolve("E:\\CHAT\\ONNOW1.DAT");
     EXPECT_FALSE(unmapped.ok);
