@@ -1,6 +1,7 @@
 // The console is one record: the terminal's descriptors and saved modes,
 // the key decoder with its queue of decoded key bytes, and the renderer's
 // picture of what the terminal shows.
+#include "platform/event_wait.h"
 #include "platform/console.h"
 
 #include <fcntl.h>
@@ -104,6 +105,8 @@ void MakeRaw(Console& c) {
 // Reads whatever the terminal has sent, without waiting, into the key queue.
 void ReadInput(Console& c) {
     if (!c.open || c.inFd < 0 || c.inputEnded) return;
+    // The pass's look found nothing a moment ago.
+    if (EventInputQuiet(c.inFd)) return;
     for (;;) {
         struct pollfd p {
             c.inFd, POLLIN, 0

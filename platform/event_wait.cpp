@@ -30,7 +30,11 @@ struct Watch {
     bool polled = false;  // changes cannot be watched: poll the directory
     bool inputPaused = false;
     bool outputHeld = false;
-    bool justRead = false;  // the wait read the queue just now: no look before the next pass
+    // The last look at everything (the end of a wait, or a pass's look):
+    // when, and whether the caller's connection and the console had nothing.
+    bool justLooked = false;  // no look is needed before the next pass
+    int64_t lookedUs = 0;
+    bool callerQuiet = false, consoleQuiet = false;
     ChangeFilter filter;
     unsigned seen = 0;  // kinds of change not yet taken
     unsigned keepKinds = 0;  // the kinds whose names are kept
@@ -44,6 +48,9 @@ struct Watch {
 };
 
 constexpr int64_t kGatherMs = 2;
+// How long a look that found no input is trusted by the line and the
+// console: about one pass.
+constexpr int64_t kQuietFreshUs = 500;
 constexpr int kBurstWakes = 8;
 
 Watch& State() {
@@ -130,6 +137,23 @@ void AddWatch(Watch& w) {
     w.lastTry = MonotonicMs();
 }
 
+// Notes what a poll over the caller, the console and the change queue (in
+// that order, each when present) found.
+void NoteLook(Watch& w, const struct pollfd* fds, int n, int callerIndex, bool withChanges) {
+    w.callerQuiet = w.consoleQuiet = false;
+    const int consoleIndex = (callerIndex >= 0 ? 1 : 0);
+    const int inputs = withChanges ? n - 1 : n;
+    for (int i = 0; i < inputs; ++i) {
+        const bool quiet = (fds[i].events & POLLIN) && fds[i].revents == 0;
+        if (i == callerIndex)
+            w.callerQuiet = quiet;
+        else if (i == consoleIndex)
+            w.consoleQuiet = quiet;
+    }
+    w.lookedUs = MonotonicUs();
+    w.justLooked = true;
+}
+
 void RewatchWhenBack(Watch& w) {
     if (!w.lost || MonotonicMs() - w.lastTry < 1000) return;
     w.watchId = -1;
@@ -186,12 +210,16 @@ unsigned EventWait(int timeoutMs) {
             fds[n++] = {w.inotifyFd, POLLIN, 0};
         }
         if (!w.inputPaused && ConsoleKeyBuffered()) return kWokeByConsole;
+        w.justLooked = false;
         int64_t left = (now < gatherUntil ? std::min(until, gatherUntil) : until) - now;
         int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
         if (ready < 0 && errno == EINTR) return kWokeBySignal;  // the door looks at it now
         if (ready < 0) break;
         if (ready == 0 && MonotonicMs() < until) continue;  // the gathering is over
-        if (ready == 0) break;
+        if (ready == 0) {
+            NoteLook(w, fds, n, callerIndex, inotifyIndex >= 0);
+            break;
+        }
         if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
             w.callerHungUp = true;
         unsigned woke = kWokeByTimeout;
@@ -199,7 +227,7 @@ unsigned EventWait(int timeoutMs) {
             if (i != inotifyIndex && fds[i].revents != 0) woke |= i == callerIndex ? kWokeByCaller : kWokeByConsole;
         const bool changes = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN);
         if (changes && ReadChanges(w)) woke |= kWokeByChange;
-        w.justRead = changes;
+        NoteLook(w, fds, n, callerIndex, inotifyIndex >= 0);
         // A change of no concern (two other people's mailbox) sleeps on.
         if (woke != kWokeByTimeout || MonotonicMs() >= until) return woke;
         if (inotifyIndex >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
@@ -214,12 +242,34 @@ unsigned EventWait(int timeoutMs) {
 
 void EventCollectChanges() {
     Watch& w = State();
-    if (w.justRead) {
+    if (w.justLooked) {
         // What arrived since is seen by the next wait, which returns at once.
-        w.justRead = false;
+        w.justLooked = false;
         return;
     }
-    if (w.inotifyFd >= 0 && w.watchId >= 0) ReadChanges(w);
+    struct pollfd fds[3];
+    int n = 0, callerIndex = -1;
+    if (w.callerFd >= 0 && !w.callerHungUp && !w.outputHeld && !w.inputPaused) {
+        callerIndex = n;
+        fds[n++] = {w.callerFd, POLLIN, 0};
+    }
+    int consoleFd = ConsoleInputFd();
+    if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
+    const bool watched = w.inotifyFd >= 0 && w.watchId >= 0;
+    if (watched) fds[n++] = {w.inotifyFd, POLLIN, 0};
+    if (n == 0) return;
+    if (::poll(fds, static_cast<nfds_t>(n), 0) < 0) return;
+    if (watched && (fds[n - 1].revents & POLLIN)) ReadChanges(w);
+    NoteLook(w, fds, n, callerIndex, watched);
+    w.justLooked = false;
+}
+
+bool EventInputQuiet(int fd) {
+    const Watch& w = State();
+    if (fd < 0 || MonotonicUs() - w.lookedUs > kQuietFreshUs) return false;
+    if (fd == w.callerFd) return w.callerQuiet;
+    if (fd == ConsoleInputFd()) return w.consoleQuiet;
+    return false;
 }
 
 void EventPauseInput(bool paused) { State().inputPaused = paused; }

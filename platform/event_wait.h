@@ -54,9 +54,18 @@ void EventPauseInput(bool paused);
 // has input (a hang-up still ends it).
 void EventCallerOutputHeld(bool held);
 
-// Sorts the change events that arrived since the last wait, without
-// waiting: a busy loop that never waits still learns what changed.
+// One look, without waiting, at everything the wait watches: sorts the
+// change events that arrived since the last wait (a busy loop that never
+// waits still learns what changed) and notes whether the caller's
+// connection and the console have input. Right after a wait it costs
+// nothing: the wait's own look stands.
 void EventCollectChanges();
+
+// Whether the last look (a wait's end or EventCollectChanges), made a
+// moment ago, found this descriptor (the caller's connection or the
+// console) without input: the line and the console then need not look
+// again in the same pass.
+bool EventInputQuiet(int fd);
 
 // Whether a change of these kinds was seen since it was last taken (and
 // forgets those kinds).

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/event_wait.h"
 #include "platform/peer_stall.h"
 
 namespace platform {
@@ -82,6 +83,8 @@ void Fill(SerialDevice& d) {
         d.rxPos = 0;
     }
     if (d.rx.size() - d.rxPos >= 2048) return;
+    // The pass's look found nothing a moment ago.
+    if (EventInputQuiet(d.inFd)) return;
     bool hangUp = false;
     bool readable = Readable(d.inFd, 0, hangUp);
     if (!readable) {

@@ -172,6 +172,8 @@ void Fill(TelnetSocket& t) {
         t.rxPos = 0;
     }
     if (t.rx.size() - t.rxPos >= kReadChunk) return;
+    // The pass's look found nothing a moment ago.
+    if (EventInputQuiet(t.fd)) return;
     char buf[kReadChunk];
     ssize_t n;
     do {
