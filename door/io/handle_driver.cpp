@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "door/io/door_start.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/line_rates.h"
 #include "door/io/serial_drivers.h"
 #include "platform/serial_device.h"
 #include "platform/telnet_socket.h"
