@@ -8,8 +8,8 @@
 
 #include "door/config/load_control.h"
 #include "door/config/room_settings.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/program_arguments.h"
 #include "fuzz/fuzz_door.h"
 
 using door::Door;

@@ -6,9 +6,9 @@
 #include "door/config/first_pass.h"
 #include "door/config/line_words.h"
 #include "door/io/config_error.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_codes.h"
+#include "door/io/program_arguments.h"
 #include "door/io/start_refusal.h"
 #include "door/io/text_util.h"
 #include "platform/text_file.h"
@@ -46,9 +46,10 @@ constexpr std::array kOptions{
     CommandOption{'U', [](std::string_view) { Door.Utf8Caller = true; }},
 };
 
-// The fields the loader owns, back to the start values of DoorState;
-// DoorStart has already set the status colours and the rest.
-void SetStartValues() {
+// The loader's start values: its own state, and the DoorState fields it
+// owns; DoorStart has already set the status colours and the rest.
+void ResetLoadControl() {
+    Loader = LoaderState{};
     const DoorState start;
     Door.MaxTime = start.MaxTime;
     Door.LocalColour = start.LocalColour;
@@ -90,8 +91,7 @@ void ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 void LoadControlFile(std::string_view controlFileName) {
-    SetStartValues();
-    Loader = LoaderState{};
+    ResetLoadControl();
     Loader.ControlFileName = std::string(controlFileName);
     ParseCommandLine(ProgramArguments());
 

@@ -4,8 +4,8 @@
 #include "door/config/keywords.h"
 #include "door/config/line_words.h"
 #include "door/io/exit_codes.h"
+#include "door/io/local_output.h"
 #include "door/io/start_refusal.h"
-#include "door/io/output.h"
 #include "door/io/text_util.h"
 #include "platform/text_file.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/io/door_state.h"
+#include "door/io/local_output.h"
 #include "door/io/output.h"
 
 namespace door {

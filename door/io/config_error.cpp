@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/io/output.h"
+#include "door/io/local_output.h"
 #include "platform/clock.h"
 
 namespace door {

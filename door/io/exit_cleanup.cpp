@@ -1,11 +1,9 @@
 #include "door/io/exit_cleanup.h"
 
 #include "door/io/door_state.h"
-#include "door/io/door_start.h"
-#include "door/io/colour.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_codes.h"
-#include "door/io/output.h"
+#include "door/io/local_output.h"
 #include "platform/dos_file.h"
 #include "platform/signals.h"
 
@@ -27,14 +25,6 @@ void CarrierLost() {
         ExitCleanup(CleanupPresenceFile, true);
     }
     EndProgram(kExitNormal);
-}
-
-void EjectCaller() {
-    SendLine("");
-    SendLine("");
-    SetColor(kWhite, kBlack);
-    SendText("The SYSOP has terminated the game and is returning you to the BBS!");
-    PauseMs(500);
 }
 
 void ExitCleanup(const std::string& presenceFile, bool end) {

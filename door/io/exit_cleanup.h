@@ -1,5 +1,6 @@
-// The ways the door I/O layer ends a run by itself: carrier lost, caller
-// ejected, time up; each removes this node's presence file first.
+// The ways the door I/O layer ends a run by itself: carrier lost, a
+// termination signal, and the clean-up the sysop's eject and the time-up
+// end with; each removes this node's presence file first.
 #pragma once
 
 #include <string>
@@ -11,7 +12,6 @@ namespace door {
 extern std::string CleanupPresenceFile;
 
 [[noreturn]] void CarrierLost();
-void EjectCaller();
 // Removes the presence file (when there is one), and with end ends the program.
 void ExitCleanup(const std::string& presenceFile, bool end);
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "door/io/door_start.h"
+#include "door/io/line_rates.h"
 #include "door/io/serial_drivers.h"
 #include "platform/caller_line.h"
 #include "platform/serial_device.h"

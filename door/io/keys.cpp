@@ -3,12 +3,13 @@
 #include <deque>
 #include <optional>
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/output.h"
 #include "door/io/serial.h"
 #include "door/io/status_line.h"
+#include "door/io/sysop_keys.h"  // climbs: every key wait serves the sysop's keys, and the chat F2 opens waits for keys
+#include "door/io/time_slice.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 

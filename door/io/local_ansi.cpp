@@ -12,7 +12,7 @@
 #include <cstddef>
 
 #include "door/io/door_state.h"
-#include "door/io/colour.h"
+#include "format/pc_colours.h"
 #include "platform/screen.h"
 
 namespace door {
@@ -20,6 +20,8 @@ namespace door {
 LocalAnsiState LocalAnsi;
 
 namespace {
+
+using enum format::PcColour;
 
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kFormFeed = 12;

@@ -1,10 +1,12 @@
 #include "door/io/output.h"
 
+#include <string>
+
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/local_ansi.h"
+#include "door/io/local_output.h"
 #include "door/io/serial.h"
-#include "platform/console.h"
 #include "platform/screen.h"
 
 namespace door {
@@ -12,34 +14,6 @@ namespace door {
 namespace {
 
 platform::Screen& Local() { return platform::LocalScreen(); }
-
-void LocalDraw(std::string_view text) {
-    if (Door.LocalScreenOff) {
-        // Nothing is drawn, but the cursor goes where the caller's goes: the
-        // sysop chat's word wrap is steered by it.
-        for (char c : text) platform::ScreenMoveCursor(Local(), static_cast<uint8_t>(c));
-        return;
-    }
-    if (Door.LocalAnsi) {
-        LocalAnsiWrite(text);
-        return;
-    }
-    platform::ScreenWrite(Local(), text);
-}
-
-void LocalDrawNewLine() {
-    if (Door.LocalScreenOff) {
-        platform::Screen& s = Local();
-        s.col = 1;
-        if (s.row < s.winBottom) ++s.row;
-        return;
-    }
-    if (Door.LocalAnsi) {
-        LocalAnsiWrite("\r\n");
-        return;
-    }
-    platform::ScreenWrite(Local(), "\r\n");
-}
 
 // What is written for the caller goes out in one piece at the next wait
 // (or when a good deal has gathered), not a system call per byte.
@@ -90,7 +64,7 @@ void StartCallerLine() {
 
 void SendText(std::string_view text) {
     if (!Door.LocalMode) SendRaw(text);
-    LocalDraw(text);
+    LocalWrite(text);
 }
 
 void SendLine(std::string_view text) {
@@ -99,8 +73,8 @@ void SendLine(std::string_view text) {
         line += "\r\n";
         SendRaw(line);
     }
-    LocalDraw(text);
-    LocalDrawNewLine();
+    LocalWrite(text);
+    LocalNewLine();
 }
 
 void ClearScreen() {
@@ -141,27 +115,14 @@ void SendChar(uint8_t byte) {
         return;
     }
     char c = static_cast<char>(byte);
-    LocalDraw(std::string_view(&c, 1));
+    LocalWrite(std::string_view(&c, 1));
 }
 
-void LocalWrite(std::string_view text) { LocalDraw(text); }
-
-void LocalNewLine() { LocalDrawNewLine(); }
-
-void LocalMessageLine(std::string_view text) {
-    LocalDraw(text);
-    LocalDrawNewLine();
-    platform::ConsoleEchoMessage(std::string(text));
-}
-
-void LocalSetForeground(int colour) {
-    Door.LocalFore = static_cast<uint8_t>(colour);
-    if (Door.LocalColour) platform::ScreenSetForeground(Local(), colour);
-}
-
-void LocalSetBackground(int colour) {
-    Door.LocalBack = static_cast<uint8_t>(colour);
-    if (Door.LocalColour) platform::ScreenSetBackground(Local(), colour);
+void ClearLines(int column, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        GotoXY(column, row);
+        ClearToEol();
+    }
 }
 
 }  // namespace door

@@ -1,7 +1,6 @@
 // Output to the caller and the local console. Every operation sends to the
-// caller first (not in local mode) and then draws locally: nothing when the
-// local screen is off (the cursor still moves), through the local ANSI
-// interpreter while LocalAnsi is set, or directly at the local cursor.
+// caller first (not in local mode) and then draws locally by the rules of
+// the local console's own output (local_output.h).
 #pragma once
 
 #include <cstdint>
@@ -37,15 +36,7 @@ void GotoXY(int column, int row);
 // One byte straight to the serial driver (no carrier test); drawn locally.
 void SendChar(uint8_t byte);
 
-// Local console only: text at the local cursor as the routing rules draw it.
-void LocalWrite(std::string_view text);
-void LocalNewLine();
-// A message on the local console only, ended by a new line (also echoed
-// as plain text when there is no sysop terminal).
-void LocalMessageLine(std::string_view text);
-
-// Local colours: recorded in LocalFore/LocalBack, applied when LocalColour is set.
-void LocalSetForeground(int colour);
-void LocalSetBackground(int colour);
+// Clears rows first..last from the column on, to the caller and locally.
+void ClearLines(int column, int first, int last);
 
 }  // namespace door

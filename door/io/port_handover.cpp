@@ -1,8 +1,9 @@
 #include "door/io/port_handover.h"
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/local_output.h"
 #include "door/io/output.h"
+#include "door/io/port.h"
 #include "door/io/serial.h"
 #include "platform/line_program.h"
 

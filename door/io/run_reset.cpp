@@ -1,20 +1,20 @@
 #include "door/io/run_reset.h"
 
+#include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/drop/drop_types.h"
 #include "door/io/exit_cleanup.h"
-#include "door/io/keys.h"
-#include "door/io/local_ansi.h"
-#include "door/io/serial.h"
+#include "door/io/port.h"
 
 namespace door {
 
 void ResetDoorRun() {
     Door = DoorState{};
-    LocalAnsiReset();
-    KeyInputReset();
+    ResetDoorStart();
+    ResetDropFile();
+    ResetPort();
     ExitCleanupReset();
     CleanupPresenceFile.clear();
-    PortInitialised = false;
 }
 
 }  // namespace door

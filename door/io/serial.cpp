@@ -5,8 +5,6 @@
 
 namespace door {
 
-bool PortInitialised = false;
-
 namespace {
 
 // A driver that sends one byte at a time sends several the same way.

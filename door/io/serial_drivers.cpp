@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/line_rates.h"
 #include "platform/line_program.h"
 #include "platform/serial_device.h"
 

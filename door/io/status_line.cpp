@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "door/io/exit_cleanup.h"
+#include "door/io/door_state.h"
 #include "door/io/end_program.h"
+#include "door/io/exit_cleanup.h"
 #include "door/io/exit_codes.h"
+#include "door/io/local_output.h"
 #include "door/io/output.h"
-#include "door/io/sysop_chat.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 
@@ -80,6 +81,13 @@ int16_t MinutesLeft() {
     return static_cast<int16_t>(Door.TimeAllowed + Door.TimeAdjust - (e.hours * 60 + e.minutes));
 }
 
+void StartTimeBudget() {
+    const DoorState start;
+    Door.TimeAdjust = start.TimeAdjust;
+    Door.MinMinutes = start.MinMinutes;
+    Door.TimeCheckOn = true;
+}
+
 void StatusUpdate() {
     Elapsed e = ElapsedNow();
     {
@@ -113,43 +121,18 @@ void StatusUpdate() {
     EndProgram(kExitNormal);
 }
 
-uint8_t SysopFunctionKey(int n) {
-    switch (n) {
-    case 1: {
-        {
-            StatusRowScope row;
-            row.At(1);
-            platform::ScreenClearToEol(row.s);
-            row.Write(kHelpText);
-        }
-        if (!Door.HelpShown) {
-            Door.HelpShown = true;
-        } else {
-            Door.HelpShown = false;
-            Door.StatusRedraw = true;
-        }
-        return 0;
+void ToggleStatusHelp() {
+    {
+        StatusRowScope row;
+        row.At(1);
+        platform::ScreenClearToEol(row.s);
+        row.Write(kHelpText);
     }
-    case 2:
-        if (Door.InSysopChat) return 0;
-        Door.InSysopChat = true;
-        SysopChat();
-        Door.InSysopChat = false;
-        return 3;
-    case 7: Door.TimeAdjust = static_cast<int16_t>(Door.TimeAdjust + 5); return 0;
-    case 8: Door.TimeAdjust = static_cast<int16_t>(Door.TimeAdjust - 5); return 0;
-    case 10:
-        EjectCaller();
-        ExitCleanup(CleanupPresenceFile, true);
-        return 0;
-    default: return 0;
-    }
-}
-
-void ClearLines(int column, int first, int last) {
-    for (int row = first; row <= last; ++row) {
-        GotoXY(column, row);
-        ClearToEol();
+    if (!Door.HelpShown) {
+        Door.HelpShown = true;
+    } else {
+        Door.HelpShown = false;
+        Door.StatusRedraw = true;
     }
 }
 

@@ -1,8 +1,8 @@
-// The sysop's status line on row 25, the time budget, and the sysop's
-// function keys.
+// The sysop's status line on row 25 and the time budget.
 #pragma once
 
 #include <cstdint>
+
 #include "door/io/door_state.h"
 
 namespace door {
@@ -19,14 +19,17 @@ Elapsed ElapsedNow();
 // TimeAllowed + TimeAdjust - whole minutes elapsed, as a 16-bit signed number.
 int16_t MinutesLeft();
 
+// The time budget from the caller's start on: the minutes the sysop gave or
+// took while the caller was not yet known (a local logon's key waits) are
+// dropped, and from now on the key wait ends the run at time-up.
+void StartTimeBudget();
+
 // Redraws the status line (name, title and node when StatusRedraw) and the
 // clock; ends the run when the time is up.
 void StatusUpdate();
 
-// A sysop function key, n = 1..10; returns the key to deliver to the key wait.
-uint8_t SysopFunctionKey(int n);
-
-// Clears rows first..last from the column on, to the caller and locally.
-void ClearLines(int column, int first, int last);
+// F1: the help text on row 25; pressed again, the next refresh puts the
+// name and title back.
+void ToggleStatusHelp();
 
 }  // namespace door

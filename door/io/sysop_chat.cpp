@@ -6,7 +6,6 @@
 #include "door/io/door_state.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
-#include "door/io/status_line.h"
 #include "platform/screen.h"
 
 namespace door {

@@ -1,10 +1,10 @@
 #include "door/io/text_screen.h"
 
 #include "door/io/colour.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
+#include "door/io/port.h"
 #include "door/io/share_mode.h"
 #include "platform/text_file.h"
 

@@ -4,7 +4,7 @@
 // they are.
 #pragma once
 
-#include "door/io/serial.h"
+#include "door/io/serial_driver.h"
 
 namespace door {
 

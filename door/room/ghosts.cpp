@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
+#include "door/io/time_slice.h"
 #include "door/room/room_file_io.h"
 #include "door/room/presence.h"
 #include "door/room/room_clocks.h"

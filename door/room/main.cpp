@@ -4,10 +4,11 @@
 #include <cstring>
 #include <exception>
 
-#include "door/io/door_start.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/local_console.h"
+#include "door/io/multitasker.h"
+#include "door/io/program_arguments.h"
 #include "door/room/room_main.h"
 #include "door/room/room_state.h"
 #include "platform/signals.h"

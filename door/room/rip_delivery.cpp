@@ -3,10 +3,11 @@
 #include <optional>
 
 #include "door/io/colour.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/local_output.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
+#include "door/io/time_slice.h"
 #include "door/room/file_question.h"
 #include "door/room/retry.h"
 #include "door/room/rip_line.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
 #include "door/io/status_line.h"
+#include "door/io/time_slice.h"
 #include "door/room/ghosts.h"
 #include "door/room/mailbox.h"
 #include "door/room/room_clocks.h"

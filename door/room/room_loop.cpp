@@ -4,13 +4,13 @@
 #include <string>
 
 #include "door/io/colour.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/status_line.h"
 #include "door/io/text_screen.h"
+#include "door/io/time_slice.h"
 #include "door/room/incoming.h"
 #include "door/room/mailbox.h"
 #include "door/room/line_entry.h"

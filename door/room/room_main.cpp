@@ -4,6 +4,7 @@
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_codes.h"
+#include "door/io/local_output.h"
 #include "door/io/start_refusal.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/keys.h"

@@ -1,6 +1,7 @@
 #include "door/room/show_status.h"
 
 #include "door/io/colour.h"
+#include "door/io/local_output.h"
 #include "door/io/output.h"
 #include "door/room/room_main.h"
 #include "platform/console.h"

@@ -5,6 +5,7 @@
 
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
+#include "door/io/local_output.h"
 #include "door/io/output.h"
 #include "door/io/port_handover.h"
 #include "door/room/incoming.h"

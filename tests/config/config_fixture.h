@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "door/io/config_error.h"
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/program_arguments.h"
 #include "door/io/run_reset.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_codes.h"

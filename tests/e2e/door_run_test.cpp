@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <regex>
 
 #include "tests/support/action_room.h"
@@ -343,6 +344,43 @@ TEST_F(DoorRun, LocalLogonThenTheRoomOnTheConsoleAlone) {
     ASSERT_TRUE(status) << door.Dump();
     EXPECT_EQ(*status, (ExitStatus{0, 0}));
     EXPECT_FALSE(chat_.Exists("ONNOW3.DAT"));
+}
+
+// The minutes on the console's status line (its clock at column 74), or -1.
+int StatusMinutes(const Terminal& console) {
+    std::string clock = console.screen.RowText(25);
+    clock = clock.size() > 73 ? clock.substr(73) : std::string();
+    size_t colon = clock.find(':');
+    if (colon == std::string::npos || colon == 0) return -1;
+    return std::atoi(clock.substr(0, colon).c_str());
+}
+
+TEST_F(DoorRun, MinutesTheSysopGivesDuringTheLocalLogonAreNotTheCallers) {
+    // The key waits of the logon serve the function keys, but the caller's
+    // time budget starts once the caller is known: the local logon's 120
+    // minutes, not ten more.
+    DoorOptions options;
+    options.caller = CallerLink::kNone;
+    options.args = {"/L", "/N2"};
+    ChatNode n(chat_, Caller(1, 2), {}, options);
+    DoorProcess& door = n.Door();
+    ASSERT_TRUE(door.WaitText(Side::kConsole, "Please enter your name below")) << door.Dump();
+    door.SendConsole("\x1b[18~\x1b[18~");  // F7 twice
+    ASSERT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+        return StatusMinutes(console) >= 9;
+    })) << "the logon's key wait did not serve F7\n" << door.Dump();
+    door.SendConsole("Zed Local\r");
+    ASSERT_TRUE(door.WaitText(Side::kConsole, "Press ENTER to chat")) << door.Dump();
+    door.SendConsole("\r");
+    ASSERT_TRUE(door.WaitText(Side::kConsole, "[ZED]")) << door.Dump();
+    ASSERT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+        return StatusMinutes(console) >= 100;
+    })) << door.Dump();
+    EXPECT_TRUE(door.WaitFor([](const Terminal&, const Terminal& console) {
+        return StatusMinutes(console) <= 120;
+    })) << door.Dump();
+    door.Terminate(SIGTERM);
+    EXPECT_TRUE(door.WaitExit()) << door.Dump();
 }
 
 // --- The terminal query ---------------------------------------------------------

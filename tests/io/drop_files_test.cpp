@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/program_arguments.h"
 #include "door/io/run_reset.h"
 #include "door/io/drop/drop_types.h"
 #include "door/io/drop/mbf.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "door/io/door_state.h"
+#include "door/io/local_output.h"
 #include "door/io/run_reset.h"
-#include "door/io/output.h"
 #include "platform/screen.h"
 
 namespace {

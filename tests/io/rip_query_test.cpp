@@ -5,6 +5,8 @@
 
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
+#include "door/io/line_rates.h"
+#include "door/io/multitasker.h"
 #include "door/io/rip_answer.h"
 #include "door/io/run_reset.h"
 #include "platform/screen.h"

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "door/io/door_state.h"
-#include "door/io/status_line.h"
 #include "door/io/sysop_chat.h"
+#include "door/io/sysop_keys.h"
 #include "door/io/text_util.h"
 #include "platform/console.h"
 #include "platform/screen.h"

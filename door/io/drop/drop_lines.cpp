@@ -2,9 +2,9 @@
 
 #include "door/io/config_error.h"
 #include "door/io/door_state.h"
+#include "door/io/local_output.h"
 #include "door/io/start_refusal.h"
 #include "format/number_rule.h"
-#include "door/io/output.h"
 #include "platform/text_file.h"
 
 namespace door {

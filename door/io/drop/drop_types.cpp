@@ -44,8 +44,10 @@ constexpr std::array<DropReader, 14> kDropReaders{{
 
 std::span<const DropReader> DropReaders() { return kDropReaders; }
 
+void ResetDropFile() { Door.BaudRate = DoorState{}.BaudRate; }
+
 void ReadDropFile() {
-    Door.BaudRate = 0;
+    ResetDropFile();
     // A code no type has (2, or above 15) reads nothing.
     for (const DropReader& reader : kDropReaders) {
         if (reader.code == Door.BbsType) {

@@ -16,6 +16,10 @@ struct DropReader {
 // One reader for every code of format::BbsTypes().
 std::span<const DropReader> DropReaders();
 
+// The start value the readers build on: no rate (a reader that reads none
+// leaves it so).
+void ResetDropFile();
+
 // Reads the drop file for BbsType from DropDir into Door, then puts in order
 // the fields every reader leaves (names, node, terminal, time cap).
 void ReadDropFile();

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/drop/drop_lines.h"
 #include "door/io/drop/name_split.h"
 #include "door/io/keys.h"
-#include "door/io/output.h"
+#include "door/io/local_output.h"
+#include "door/io/program_arguments.h"
 #include "door/io/text_util.h"
 
 namespace door {
