@@ -231,6 +231,11 @@ bool SerialCarrier(SerialDevice& d) {
     // taken as open still (a hang-up also wakes the event wait at once).
     const int64_t now = MonotonicMs();
     if (now - d.carrierSeenMs < kCarrierFreshMs) return true;
+    // The pass's look found neither input nor a hang-up a moment ago.
+    if (EventInputQuiet(d.inFd)) {
+        d.carrierSeenMs = now;
+        return true;
+    }
     bool hangUp = false;
     bool readable = Readable(d.inFd, 0, hangUp);
     if (readable)

@@ -252,6 +252,8 @@ bool TelnetCarrier(TelnetSocket& t) {
     if (t.fd < 0) return false;
     // Output waiting is tried first: a peer that takes nothing ends here.
     if (!t.ended && !t.tx.empty()) SendPending(t, 0);
+    // The pass's look found neither input nor a hang-up a moment ago.
+    if (!t.ended && t.tx.empty() && EventInputQuiet(t.fd)) return true;
     if (!t.ended) {
         pollfd p{t.fd, POLLIN | POLLRDHUP, 0};
         if (::poll(&p, 1, 0) > 0) {
