@@ -9,7 +9,7 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/local_console.h"
 #include "door/room/room_main.h"
-#include "door/room/room_state.h"
+#include "door/room/run_reset.h"
 #include "platform/signals.h"
 
 namespace {

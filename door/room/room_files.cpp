@@ -1,6 +1,5 @@
 #include "door/room/room_files.h"
 
-#include "door/room/mailbox.h"
 #include "door/room/room_state.h"
 #include "platform/ascii.h"
 
@@ -58,33 +57,5 @@ std::string SharedPicture() { return InChatDir("WAIT.ANS"); }
 std::string TransferDir(std::string_view node) { return Room.ChatDir + "node" + std::string(node); }
 
 std::string TransferBatchFile(std::string_view node) { return "upload" + std::string(node) + ".bat"; }
-
-namespace {
-
-bool StartsWith(std::string_view upperName, std::string_view prefix) {
-    return upperName.substr(0, prefix.size()) == prefix;
-}
-
-}  // namespace
-
-unsigned RoomFileChange(std::string_view fileName) {
-    std::string name = platform::AsciiUpper(fileName);
-    const std::string& me = Room.MyNodeText;
-    // Only a name that can be a presence file counts (ONNOW, a node number, .DAT).
-    if (StartsWith(name, "ONNOW") && name.size() > 9 && name.substr(name.size() - 4) == ".DAT")
-        return PresenceNode(name).empty() ? 0u : unsigned{kPresenceChange | kPresenceListChange};
-    if (StartsWith(name, "FNODC")) {
-        size_t dot = name.find('.');
-        if (dot == std::string::npos) return 0;
-        std::string_view sender = std::string_view(name).substr(5, dot - 5);
-        std::string_view receiver = std::string_view(name).substr(dot + 1);
-        if (receiver == me) NoteMailboxChange(sender);
-        if (sender == me) NoteMailboxTaken(receiver);
-        return sender == me || receiver == me ? unsigned{kMailboxChange} : 0u;
-    }
-    if (StartsWith(name, "DB" + me + ".")) return kHistoryChange;
-    if (name == "INCOM.DAT") return kIncomingChange;
-    return 0;
-}
 
 }  // namespace door

@@ -90,7 +90,6 @@ enum RoomChange : unsigned {
     // files changed (its event queue overflowed, or the directory is polled).
     kUnsortedChange = 0x80,
 };
-unsigned RoomFileChange(std::string_view fileName);
 
 // Files of the door's own directory the room reads, with their bounds.
 inline constexpr const char* kActionsFile = "actions.dat";
