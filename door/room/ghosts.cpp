@@ -1,6 +1,7 @@
 #include "door/room/ghosts.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,9 @@ int64_t lastLook = -kGhostLookMs;
 void RemoveMailboxesOf(const std::string& node) {
     for (const std::string& pattern : {MailboxFile(node, "*"), MailboxFile("*", node)}) {
         for (const std::string& listed : RoomFileList(pattern)) {
-            size_t dot = listed.find('.');
-            if (listed.compare(0, 5, "FNODC") != 0 || dot == std::string::npos) continue;
-            std::string sender = listed.substr(5, dot - 5), receiver = listed.substr(dot + 1);
-            if (!NodeNumberText(sender) || !NodeNumberText(receiver)) continue;
-            if (sender == node || receiver == node) RoomFileDelete(MailboxFile(sender, receiver));
+            std::optional<MailboxEnds> ends = MailboxNodes(listed);
+            if (ends && (ends->sender == node || ends->receiver == node))
+                RoomFileDelete(MailboxFile(ends->sender, ends->receiver));
         }
     }
 }

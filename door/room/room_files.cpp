@@ -40,6 +40,15 @@ std::string MailboxFile(std::string_view sender, std::string_view receiver) {
     return InChatDir("FNodc" + std::string(sender) + "." + std::string(receiver));
 }
 
+std::optional<MailboxEnds> MailboxNodes(std::string_view listedName) {
+    std::string name = platform::AsciiUpper(listedName);
+    size_t dot = name.find('.');
+    if (name.compare(0, 5, "FNODC") != 0 || dot == std::string::npos) return std::nullopt;
+    MailboxEnds ends{name.substr(5, dot - 5), name.substr(dot + 1)};
+    if (!NodeNumberText(ends.sender) || !NodeNumberText(ends.receiver)) return std::nullopt;
+    return ends;
+}
+
 std::string HistoryFile(std::string_view receiver, std::string_view sender) {
     return InChatDir("DB" + std::string(receiver) + "." + std::string(sender));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,13 @@ constexpr size_t kPresenceReadLimit = 64 * 1024;  // two short lines
 // Mailbox: "FNodc" + sender + "." + receiver, one byte: the next character
 // from sender to receiver, or 255 when the receiver has taken it.
 std::string MailboxFile(std::string_view sender, std::string_view receiver);
+// The node number texts of a listed mailbox file name ("FNODC3.12" gives
+// 3 and 12), or nothing when either is no node number.
+struct MailboxEnds {
+    std::string sender;
+    std::string receiver;
+};
+std::optional<MailboxEnds> MailboxNodes(std::string_view listedName);
 constexpr int kMailboxOpenTries = 51;
 constexpr int kMailboxReadTries = 901;
 constexpr int kMailboxPutTries = 451;
