@@ -13,7 +13,7 @@ void ResetDoorRun() {
     LocalAnsiReset();
     KeyInputReset();
     ExitCleanupReset();
-    CleanupPresenceFile.clear();
+    SetCleanupStep({});
     PortInitialised = false;
 }
 

@@ -20,7 +20,7 @@ void OnUncaughtError() {
     static bool once = false;
     if (!once) {
         once = true;
-        door::ExitCleanup(door::CleanupPresenceFile, false);
+        door::ExitCleanup(false);
         door::RunEndSteps();
     }
     std::abort();

@@ -5,10 +5,9 @@
 #include "door/io/end_program.h"
 #include "door/io/exit_codes.h"
 #include "door/io/start_refusal.h"
-#include "door/io/exit_cleanup.h"
 #include "door/io/output.h"
+#include "door/room/presence_cleanup.h"
 #include "door/room/room_file_change.h"
-#include "door/room/room_files.h"
 #include "door/room/room_loop.h"
 #include "door/room/room_state.h"
 #include "platform/dos_file.h"
@@ -56,7 +55,7 @@ void RunDoor() {
         RefuseStart(kExitChatDir, {problem});
     }
     Room.MyNodeText = std::to_string(Door.NodeNumber);
-    CleanupPresenceFile = PresenceFile(Room.MyNodeText);
+    InstallPresenceCleanup();
     platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir, RoomFileChange);
 
     Room.SaveBuf.fill(0);
