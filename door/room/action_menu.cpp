@@ -16,7 +16,7 @@
 #include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
-#include "door/room/rip_panel.h"
+#include "door/room/rip/rip_panel.h"
 #include "door/room/room_idle.h"
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"

@@ -8,7 +8,7 @@
 #include "door/io/end_program.h"
 #include "door/io/exit_cleanup.h"
 #include "door/io/local_console.h"
-#include "door/room/room_main.h"
+#include "door/room/door_run.h"
 #include "door/room/run_reset.h"
 #include "platform/signals.h"
 

@@ -16,7 +16,7 @@
 #include "door/room/out_queue.h"
 #include "door/room/presence_listing.h"
 #include "door/room/retry.h"
-#include "door/room/rip_delivery.h"
+#include "door/room/rip/rip_delivery.h"
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"

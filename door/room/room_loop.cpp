@@ -18,7 +18,7 @@
 #include "door/room/mailbox.h"
 #include "door/room/opening.h"
 #include "door/room/presence.h"
-#include "door/room/rip_screens.h"
+#include "door/room/rip/rip_screens.h"
 #include "door/room/room_idle.h"
 #include "door/room/room_state.h"
 #include "door/room/show_status.h"

@@ -1,11 +1,13 @@
-#include "door/room/room_main.h"
+#include "door/room/door_run.h"
 
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_codes.h"
-#include "door/io/start_refusal.h"
 #include "door/io/output.h"
+#include "door/io/start_refusal.h"
 #include "door/room/presence_cleanup.h"
 #include "door/room/room_file_change.h"
 #include "door/room/room_loop.h"
@@ -14,8 +16,6 @@
 #include "platform/dos_name.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
-#include "door/config/load_control.h"
-#include "door/config/room_settings.h"
 
 namespace door {
 
