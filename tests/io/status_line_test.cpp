@@ -40,7 +40,8 @@ protected:
         Door.ComPort = 2;
         Door.TimeAllowed = 60;
         Door.StartTime = {10, 0, 0};
-        door::SetCleanupStep([this] { return door::RemovePresenceOnWayOut(chat_.PathWithSlash() + "onnow7.dat"); });
+        door::SetCleanupStep(
+            [this] { return door::RemovePresenceOnWayOut(chat_.PathWithSlash() + "onnow7.dat"); });
     }
     void TearDown() override {
         platform::SetClockSource({});

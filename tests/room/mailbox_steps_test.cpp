@@ -56,9 +56,11 @@ TEST_F(MailboxSteps, AMailboxThatCannotBeWrittenRunsTheStepAfterEveryTry) {
         int tries;
     };
     const Case cases[] = {
-        {"put", "FNODC1.2", [](const door::ExchangeSteps& s) { door::PutMailbox("1", "2", 'x', s.betweenTries); },
+        {"put", "FNODC1.2",
+         [](const door::ExchangeSteps& s) { door::PutMailbox("1", "2", 'x', s.betweenTries); },
          door::kMailboxPutTries},
-        {"empty", "FNODC2.1", [](const door::ExchangeSteps& s) { door::MarkMailboxEmpty("2", "1", s.betweenTries); },
+        {"empty", "FNODC2.1",
+         [](const door::ExchangeSteps& s) { door::MarkMailboxEmpty("2", "1", s.betweenTries); },
          door::kMailboxEmptyTries},
     };
     for (const Case& c : cases) {

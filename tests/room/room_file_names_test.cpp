@@ -31,11 +31,12 @@ struct MailboxCase {
 };
 
 TEST(RoomFileNames, AMailboxNamesItsSenderAndReceiver) {
-    for (MailboxCase c : {MailboxCase{"FNODC3.12", "3", "12"}, MailboxCase{"fnodc255.1", "255", "1"},
-                          MailboxCase{"FNODC3", nullptr, nullptr}, MailboxCase{"FNODC.1", nullptr, nullptr},
-                          MailboxCase{"FNODC3.", nullptr, nullptr}, MailboxCase{"FNODC03.1", nullptr, nullptr},
-                          MailboxCase{"FNODC3.1.2", nullptr, nullptr}, MailboxCase{"FNODC3.256", nullptr, nullptr},
-                          MailboxCase{"FNODX3.1", nullptr, nullptr}, MailboxCase{"DB3.1", nullptr, nullptr}}) {
+    for (MailboxCase c :
+         {MailboxCase{"FNODC3.12", "3", "12"}, MailboxCase{"fnodc255.1", "255", "1"},
+          MailboxCase{"FNODC3", nullptr, nullptr}, MailboxCase{"FNODC.1", nullptr, nullptr},
+          MailboxCase{"FNODC3.", nullptr, nullptr}, MailboxCase{"FNODC03.1", nullptr, nullptr},
+          MailboxCase{"FNODC3.1.2", nullptr, nullptr}, MailboxCase{"FNODC3.256", nullptr, nullptr},
+          MailboxCase{"FNODX3.1", nullptr, nullptr}, MailboxCase{"DB3.1", nullptr, nullptr}}) {
         std::optional<door::MailboxEnds> ends = door::MailboxNodes(c.listed);
         ASSERT_EQ(ends.has_value(), c.sender != nullptr) << c.listed;
         if (!ends) continue;
