@@ -49,8 +49,7 @@ void ExitCleanupReset() { ending = false; }
 
 void ServiceSignals() {
     if (ending) return;
-    if (platform::SignalTerminate() || (platform::SignalHangUp() && Door.LocalMode))
-        ExitCleanup(true);
+    if (platform::SignalTerminate() || (platform::SignalHangUp() && Door.LocalMode)) ExitCleanup(true);
 }
 
 }  // namespace door
