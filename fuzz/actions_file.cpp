@@ -10,6 +10,7 @@
 #include "door/room/action_send.h"
 #include "door/room/actions_load.h"
 #include "door/room/room_state.h"
+#include "door/room/run_reset.h"
 #include "fuzz/fuzz_door.h"
 
 using door::Room;

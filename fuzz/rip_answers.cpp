@@ -18,7 +18,7 @@
 #include "door/io/rip_answer.h"
 #include "door/io/run_reset.h"
 #include "door/io/serial.h"
-#include "door/room/file_question.h"
+#include "door/room/rip/file_question.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 

@@ -21,6 +21,7 @@
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
+#include "door/room/run_reset.h"
 #include "fuzz/fuzz_door.h"
 
 using door::Room;
@@ -114,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             door::ProcessChar(door::OwnWindow(), input.ConsumeIntegral<uint8_t>(), true);
         } else {
             fuzz::WriteWorkFile("chat/FNODC2.1", std::string(1, static_cast<char>(byte)));
-            door::ReceivePending();
+            door::ReceivePending(door::RoomExchangeSteps());
         }
-        door::SendPending();
+        door::SendPending(door::RoomExchangeSteps());
         Check();
     }
     door::RemovePresenceFile(1);

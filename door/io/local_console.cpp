@@ -18,7 +18,7 @@ bool onStdio = false;
 // hanging up: a normal end for the BBS.
 void OnConsoleFailure() {
     platform::ConsoleEchoMessage("Runtime error 101: the local console cannot be written.");
-    ExitCleanup(CleanupPresenceFile, false);
+    ExitCleanup(false);
     EndProgram(kExitNormal);
 }
 

@@ -14,7 +14,7 @@ void ResetDoorRun() {
     ResetDropFile();
     ResetPort();
     ExitCleanupReset();
-    CleanupPresenceFile.clear();
+    SetCleanupStep({});
 }
 
 }  // namespace door

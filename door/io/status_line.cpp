@@ -116,7 +116,7 @@ void StatusUpdate() {
         }
     }
     platform::LocalScreen().cursorVisible = true;
-    ExitCleanup(CleanupPresenceFile, false);
+    ExitCleanup(false);
     SendText("\a");
     EndProgram(kExitNormal);
 }

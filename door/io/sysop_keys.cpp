@@ -23,7 +23,7 @@ uint8_t SysopFunctionKey(int n) {
     case 8: Door.TimeAdjust = static_cast<int16_t>(Door.TimeAdjust - 5); return 0;
     case 10:
         EjectCaller();
-        ExitCleanup(CleanupPresenceFile, true);
+        ExitCleanup(true);
         return 0;
     default: return 0;
     }

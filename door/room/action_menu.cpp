@@ -11,16 +11,17 @@
 #include "door/io/keys.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
-#include "door/room/room_idle.h"
+#include "door/room/action_send.h"
+#include "door/room/actions_load.h"
+#include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
 #include "door/room/presence.h"
-#include "door/room/rip_panel.h"
+#include "door/room/rip/rip_panel.h"
+#include "door/room/room_idle.h"
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"
 #include "platform/ascii.h"
 #include "platform/event_wait.h"
-#include "door/room/actions_load.h"
-#include "door/room/action_send.h"
 
 namespace door {
 
@@ -58,12 +59,12 @@ std::string Run(char end, char fill, char other) { return end + std::string(22, 
 // Waits for a key while the room goes on; false when the number of people
 // changed first. Whatever arrives from another node moves the cursor, so it
 // is put back on the menu's key place, where the answer is echoed.
-bool WaitForKey(LetterList list, int16_t count) {
+bool WaitForKey(LetterList list, int16_t count, const ExchangeSteps& steps) {
     if (!Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
     for (;;) {
         platform::EventCollectChanges();
-        bool moved = ReceivePending();
-        moved = SendPending() || moved;
+        bool moved = ReceivePending(steps);
+        moved = SendPending(steps) || moved;
         if (PresenceScanDue()) ScanRoom();
         if (Room.RoomCount != count) return false;
         if (moved && !Room.RipMode) GotoXY(kKeyColumn, ChooseLetterRow(list));
@@ -73,8 +74,8 @@ bool WaitForKey(LetterList list, int16_t count) {
 }
 
 // The key that answers the menu: "Q" when the room changed while waiting.
-uint8_t ReadChoice(LetterList list, int16_t count) {
-    if (!WaitForKey(list, count)) return 'Q';
+uint8_t ReadChoice(LetterList list, int16_t count, const ExchangeSteps& steps) {
+    if (!WaitForKey(list, count, steps)) return 'Q';
     uint8_t key = WaitPrintableKey();
     if (!Room.RipMode) {
         char c = static_cast<char>(key);
@@ -84,6 +85,14 @@ uint8_t ReadChoice(LetterList list, int16_t count) {
 }
 
 uint8_t Upper(uint8_t key) { return static_cast<uint8_t>(platform::AsciiUpper(static_cast<char>(key))); }
+
+void CloseMenu() {
+    if (Room.RipMode)
+        RipRemovePanel();
+    else
+        RestoreMenuArea();
+    Room.ActionMenuRequested = false;
+}
 
 }  // namespace
 
@@ -122,22 +131,25 @@ void ChooseLetter(std::string_view title, LetterList list) {
     GotoXY(kKeyColumn, ChooseLetterRow(list));
 }
 
-void RunActionChoice() {
+void RunActionChoice(const ExchangeSteps& steps) {
     const int16_t count = Room.RoomCount;
     ChooseLetter(kActionTitle, LetterList::Actions);
-    uint8_t choice = ReadChoice(LetterList::Actions, count);
+    uint8_t choice = ReadChoice(LetterList::Actions, count, steps);
     std::string target;
     int action = ActionOfLetter(choice);
     if (Room.RoomCount > 2 && action != 0 && ActionTable[action].Text.find("%1") != std::string::npos) {
         if (Room.RipMode) RipRemovePanel();
         ChooseLetter(kPeopleTitle, LetterList::People);
-        uint8_t person = Upper(ReadChoice(LetterList::People, count));
+        uint8_t person = Upper(ReadChoice(LetterList::People, count, steps));
         int slot = person - 64;
         if (person == 'Q' || slot < 1 || slot > Room.RoomCount - 1)
             choice = 'Q';
         else
             target = TrimRight(FirstWord(Room.SlotName[slot]));
     }
+    CloseMenu();
+    // The action goes to the room as it is now.
+    ScanRoom();
     SendAction(choice, target);
 }
 

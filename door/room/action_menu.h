@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "door/room/mailbox.h"
+
 namespace door {
 
 enum class LetterList { Actions, People };
@@ -11,7 +13,8 @@ enum class LetterList { Actions, People };
 int ChooseLetterRow(LetterList list);
 void ChooseLetter(std::string_view title, LetterList list);
 
-// The choosing dialogue of the room loop while ActionMenuRequested is set.
-void RunActionChoice();
+// The choosing dialogue of the room loop while ActionMenuRequested is set;
+// the exchange goes on through the room's steps while it waits.
+void RunActionChoice(const ExchangeSteps& steps);
 
 }  // namespace door

@@ -10,18 +10,15 @@
 #include "door/io/output.h"
 #include "door/io/text_screen.h"
 #include "door/io/text_util.h"
+#include "door/room/actions_load.h"
 #include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
-#include "door/room/presence.h"
 #include "door/room/retry.h"
-#include "door/room/rip_panel.h"
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "door/room/room_text.h"
-#include "platform/dos_file.h"
 #include "platform/text_file.h"
-#include "door/room/actions_load.h"
 
 namespace door {
 
@@ -96,13 +93,6 @@ void ShowAction(int w, int action, const std::string& target) {
 }
 
 void SendAction(uint8_t choice, const std::string& target) {
-    if (Room.RipMode)
-        RipRemovePanel();
-    else
-        RestoreMenuArea();
-    Room.ActionMenuRequested = false;
-    ScanRoom();
-
     int action = ActionOfLetter(choice);
     if (action == 0) return;
     const ActionRecord& record = ActionTable[action];

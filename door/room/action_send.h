@@ -8,8 +8,9 @@
 
 namespace door {
 
-// Closes the menu and plays the action of the chosen letter (any other
-// key plays nothing) aimed at target (empty for none).
+// Plays the action of the chosen letter (any other key plays nothing)
+// aimed at target (empty for none), once the menu is closed and the room
+// scanned.
 void SendAction(uint8_t choice, const std::string& target);
 void ShowAction(int w, int action, const std::string& target);
 // The text up to and including its first blank; empty when it has none.

@@ -1,6 +1,7 @@
 #include "door/room/ghosts.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,9 @@
 #include "door/io/exit_cleanup.h"
 #include "door/io/serial.h"
 #include "door/io/time_slice.h"
-#include "door/room/room_file_io.h"
-#include "door/room/presence.h"
+#include "door/room/presence_listing.h"
 #include "door/room/room_clocks.h"
+#include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "platform/alive_lock.h"
@@ -36,11 +37,9 @@ int64_t lastLook = -kGhostLookMs;
 void RemoveMailboxesOf(const std::string& node) {
     for (const std::string& pattern : {MailboxFile(node, "*"), MailboxFile("*", node)}) {
         for (const std::string& listed : RoomFileList(pattern)) {
-            size_t dot = listed.find('.');
-            if (listed.compare(0, 5, "FNODC") != 0 || dot == std::string::npos) continue;
-            std::string sender = listed.substr(5, dot - 5), receiver = listed.substr(dot + 1);
-            if (!NodeNumberText(sender) || !NodeNumberText(receiver)) continue;
-            if (sender == node || receiver == node) RoomFileDelete(MailboxFile(sender, receiver));
+            std::optional<MailboxEnds> ends = MailboxNodes(listed);
+            if (ends && (ends->sender == node || ends->receiver == node))
+                RoomFileDelete(MailboxFile(ends->sender, ends->receiver));
         }
     }
 }

@@ -7,18 +7,16 @@
 #include "door/io/door_state.h"
 #include "door/io/output.h"
 #include "door/io/text_util.h"
+#include "door/room/chat_screen.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
 #include "door/room/room_files.h"
-#include "door/room/room_main.h"
 #include "door/room/room_state.h"
 #include "door/room/room_text.h"
+#include "door/room/show_status.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/text_file.h"
-#include "door/room/action_send.h"
-#include "door/room/chat_screen.h"
-#include "door/room/show_status.h"
 
 namespace door {
 

@@ -1,15 +1,14 @@
 #include "door/room/line_entry.h"
 
 #include "door/io/colour.h"
-#include "door/io/door_state.h"
 #include "door/io/keys.h"
 #include "door/io/output.h"
+#include "door/room/action_send.h"
 #include "door/room/chat_screen.h"
 #include "door/room/mailbox.h"
 #include "door/room/room_state.h"
 #include "door/room/screen_areas.h"
 #include "door/room/window_editor.h"
-#include "door/room/action_send.h"
 
 namespace door {
 
@@ -76,6 +75,15 @@ void ProcessChar(int w, uint8_t byte, bool local) {
     EditOutcome outcome = EditWindow(Room.Window[w], Room.WindowLines, w + 10, byte, local, ScreenCanvas(w));
     if (outcome.menuRequested) Room.ActionMenuRequested = true;
     if (outcome.leave) Room.Leaving = true;
+}
+
+ExchangeSteps RoomExchangeSteps() {
+    ExchangeSteps steps;
+    steps.betweenTries = [] {
+        if (!Room.ActionMenuRequested) HandleLocalKey();
+    };
+    steps.arrived = [](int slot, uint8_t byte) { ProcessChar(slot, byte, false); };
+    return steps;
 }
 
 }  // namespace door

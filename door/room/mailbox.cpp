@@ -1,11 +1,11 @@
 #include "door/room/mailbox.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "door/io/keys.h"
 #include "door/room/chat_dir_notices.h"
-#include "door/room/line_entry.h"
 #include "door/room/retry.h"
 #include "door/room/room_file_io.h"
 #include "door/room/room_clocks.h"
@@ -22,12 +22,6 @@ namespace {
 
 bool Travels(uint8_t c) {
     return c == 8 || c == 13 || (c >= 32 && c <= 127) || IsCp437Letter(c) || c == 219 || c == 255;
-}
-
-// Between the attempts of a mailbox operation the local keyboard is served,
-// so typing stays live while another node holds the file.
-void ServeKeyboard() {
-    if (!Room.ActionMenuRequested) HandleLocalKey();
 }
 
 // Receivers whose mailbox holds this node's character: not looked into
@@ -75,9 +69,10 @@ void TakeMailboxChanges() {
     }
     for (const std::string& name : changed.names) {
         if (changed.complete && OwnChange(platform::AsciiUpper(name))) continue;
-        MailboxEnds ends = MailboxNodes(name);
-        if (ends.receiver == Room.MyNodeText) NoteMailboxChange(ends.sender);
-        if (ends.sender == Room.MyNodeText) NoteMailboxTaken(ends.receiver);
+        std::optional<MailboxEnds> ends = MailboxNodes(name);
+        if (!ends) continue;
+        if (ends->receiver == Room.MyNodeText) NoteMailboxChange(ends->sender);
+        if (ends->sender == Room.MyNodeText) NoteMailboxTaken(ends->receiver);
     }
 }
 
@@ -109,12 +104,6 @@ uint8_t DequeueChar(int slot) {
     return ch;
 }
 
-size_t QueueRoom(const OutQueue& q) {
-    // Once the overflow holds anything, characters go there until it is empty again.
-    if (!q.overflow.empty()) return kQueueOverflow - q.overflow.size();
-    return kQueueFirstStage - q.first.size() + kQueueOverflow;
-}
-
 bool QueuesHaveRoom() {
     // Room for a key and the longest action record (CR, 0xDB, "D", the
     // letter, a first name of 30 and its blank, CR).
@@ -144,7 +133,8 @@ bool IncomingPeekDue() {
     return true;
 }
 
-MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) {
+MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver,
+                        const std::function<void()>& betweenTries) {
     std::string name = MailboxFile(sender, receiver);
     platform::TextFile file;
     // The file is opened first; only when that fails is it asked whether it is there at all.
@@ -160,17 +150,18 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver) 
             c = platform::TextReadChar(file);
             return platform::TextEof(file) && Travels(c);
         },
-        ServeKeyboard);
+        betweenTries);
     if (!settled || c == kMailboxEmpty) return {MailboxState::Empty, kMailboxEmpty};
     return {MailboxState::Holding, c};
 }
 
-void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte) {
+void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte,
+                const std::function<void()>& betweenTries) {
     const char ch = static_cast<char>(byte);
     if (Retry(
             kMailboxPutTries,
             [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
-            ServeKeyboard)) {
+            betweenTries)) {
         Unread().insert(receiver);
         NoteOwnChange(MailboxFile(sender, receiver));
     } else {
@@ -178,18 +169,19 @@ void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t 
     }
 }
 
-void MarkMailboxEmpty(const std::string& sender, const std::string& receiver) {
+void MarkMailboxEmpty(const std::string& sender, const std::string& receiver,
+                      const std::function<void()>& betweenTries) {
     const char mark = static_cast<char>(kMailboxEmpty);
     if (Retry(
             kMailboxEmptyTries,
             [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
-            ServeKeyboard))
+            betweenTries))
         NoteOwnChange(MailboxFile(sender, receiver));
     else
         SayWhenHeld(MailboxFile(sender, receiver));
 }
 
-bool SendPending() {
+bool SendPending(const ExchangeSteps& steps) {
     TakeMailboxChanges();
     bool moved = false;
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
@@ -199,34 +191,34 @@ bool SendPending() {
         if (Unread().count(Room.SlotNode[i]) != 0) continue;
         // A missing mailbox is the receiver's to create; one that holds a
         // character is not taken yet.
-        MailboxState state = PeekMailbox(Room.MyNodeText, Room.SlotNode[i]).state;
+        MailboxState state = PeekMailbox(Room.MyNodeText, Room.SlotNode[i], steps.betweenTries).state;
         if (state == MailboxState::Missing || state == MailboxState::Holding) {
             Unread().insert(Room.SlotNode[i]);
             continue;
         }
         uint8_t ch = DequeueChar(i);
         if (ch == 0) continue;
-        PutMailbox(Room.MyNodeText, Room.SlotNode[i], ch);
+        PutMailbox(Room.MyNodeText, Room.SlotNode[i], ch, steps.betweenTries);
         moved = true;
     }
     return moved;
 }
 
-bool ReceivePending() {
+bool ReceivePending(const ExchangeSteps& steps) {
     TakeMailboxChanges();
     bool moved = false;
     const bool everyone = IncomingPeekDue();
     for (int i = 1; i <= Room.RoomCount - 1; ++i) {
         if (!everyone && !TakeMailboxChange(Room.SlotNode[i])) continue;
-        MailboxPeek peek = PeekMailbox(Room.SlotNode[i], Room.MyNodeText);
+        MailboxPeek peek = PeekMailbox(Room.SlotNode[i], Room.MyNodeText, steps.betweenTries);
         if (peek.state == MailboxState::Unreadable || peek.state == MailboxState::Empty) continue;
         // A missing mailbox is created empty here, with character 0, which
         // shows nothing; only a real character counts as traffic, so that one
         // that can never be created (a directory of that name) does not keep
         // the loop from idling and serving signals.
         if (peek.byte != 0) moved = true;
-        ProcessChar(i, peek.byte, false);
-        MarkMailboxEmpty(Room.SlotNode[i], Room.MyNodeText);
+        steps.arrived(i, peek.byte);
+        MarkMailboxEmpty(Room.SlotNode[i], Room.MyNodeText, steps.betweenTries);
     }
     return moved;
 }

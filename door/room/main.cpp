@@ -9,8 +9,8 @@
 #include "door/io/local_console.h"
 #include "door/io/multitasker.h"
 #include "door/io/program_arguments.h"
-#include "door/room/room_main.h"
-#include "door/room/room_state.h"
+#include "door/room/door_run.h"
+#include "door/room/run_reset.h"
 #include "platform/signals.h"
 
 namespace {
@@ -21,7 +21,7 @@ void OnUncaughtError() {
     static bool once = false;
     if (!once) {
         once = true;
-        door::ExitCleanup(door::CleanupPresenceFile, false);
+        door::ExitCleanup(false);
         door::RunEndSteps();
     }
     std::abort();

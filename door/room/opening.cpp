@@ -9,8 +9,8 @@
 #include "door/room/chat_screen.h"
 #include "door/room/ghosts.h"
 #include "door/room/presence.h"
-#include "door/room/rip_delivery.h"
-#include "door/room/rip_screens.h"
+#include "door/room/rip/rip_delivery.h"
+#include "door/room/rip/rip_screens.h"
 #include "door/room/room_state.h"
 
 namespace door {

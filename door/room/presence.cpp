@@ -1,42 +1,40 @@
 #include "door/room/presence.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "format/number_rule.h"
-#include "door/io/door_state.h"
 #include "door/io/colour.h"
+#include "door/io/door_state.h"
 #include "door/io/output.h"
-#include "door/io/text_util.h"
+#include "door/room/actions_load.h"
 #include "door/room/chat_dir_notices.h"
 #include "door/room/chat_screen.h"
 #include "door/room/ghosts.h"
 #include "door/room/history.h"
-#include "door/room/mailbox.h"
-#include "door/room/rip_delivery.h"
+#include "door/room/out_queue.h"
+#include "door/room/presence_listing.h"
 #include "door/room/retry.h"
+#include "door/room/rip/rip_delivery.h"
 #include "door/room/room_file_io.h"
 #include "door/room/room_clocks.h"
 #include "door/room/room_files.h"
-#include "door/room/show_status.h"
 #include "door/room/room_state.h"
 #include "door/room/room_text.h"
+#include "door/room/show_status.h"
+#include "format/number_rule.h"
 #include "platform/alive_lock.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
-#include "door/room/actions_load.h"
 
 namespace door {
 
 namespace {
 
 constexpr const char* kNobody = "NO BODY HERE";
-
-std::vector<std::string> listing;
-bool listingStale = true;
-int64_t listedMs = 0;
 
 // This node's own presence file while it is in the room: the lock that
 // marks it alive is held on it, and its content is kept to write it again
@@ -102,19 +100,6 @@ void RemovePresenceFile(int node) {
     ownContent.clear();
     Room.Present = false;
 }
-
-const std::vector<std::string>& PresenceListing() {
-    const int64_t now = platform::MonotonicMs();
-    if (platform::EventTakeChange(kPresenceListChange)) listingStale = true;
-    if (listingStale || platform::EventDirectoryPolled() || ClockDue(listedMs, kPresenceListMs, now)) {
-        listing = RoomFileList(PresencePattern());
-        listedMs = now;
-        listingStale = false;
-    }
-    return listing;
-}
-
-void PresenceListingStale() { listingStale = true; }
 
 void ScanRoom() {
     SweepGhosts();

@@ -4,23 +4,12 @@
 // people re-lays the windows and exchanges the window histories.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
-
 namespace door {
 
 void CreatePresenceFile(int node);
 void RemovePresenceFile(int node);
 
 void ScanRoom();
-// The presence files as last listed. The chat directory is listed again
-// only when a change event named a presence file, a ghost was removed, the
-// directory is polled (no change events), or kPresenceSafeguardMs went by:
-// files that are no room files cost no listing.
-const std::vector<std::string>& PresenceListing();
-void PresenceListingStale();
 // While in the room: this node's presence file, vanished or replaced, is
 // written again (and held); when the chat directory cannot be written,
 // the local console is told once.

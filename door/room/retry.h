@@ -1,6 +1,7 @@
 // The one way the room retries an operation on a shared file: a bounded
-// number of tries, with something done after each (the mailboxes serve the
-// keyboard, so typing stays live while another node holds a file).
+// number of tries, with something done after each (the room serves the
+// keyboard between the tries on a mailbox, so typing stays live while
+// another node holds a file).
 #pragma once
 
 #include <functional>

@@ -40,12 +40,12 @@ std::string MailboxFile(std::string_view sender, std::string_view receiver) {
     return InChatDir("FNodc" + std::string(sender) + "." + std::string(receiver));
 }
 
-MailboxEnds MailboxNodes(std::string_view listedName) {
+std::optional<MailboxEnds> MailboxNodes(std::string_view listedName) {
     std::string name = platform::AsciiUpper(listedName);
     size_t dot = name.find('.');
-    if (name.compare(0, 5, "FNODC") != 0 || dot == std::string::npos) return {};
+    if (name.compare(0, 5, "FNODC") != 0 || dot == std::string::npos) return std::nullopt;
     MailboxEnds ends{name.substr(5, dot - 5), name.substr(dot + 1)};
-    if (!NodeNumberText(ends.sender) || !NodeNumberText(ends.receiver)) return {};
+    if (!NodeNumberText(ends.sender) || !NodeNumberText(ends.receiver)) return std::nullopt;
     return ends;
 }
 
@@ -66,29 +66,5 @@ std::string SharedPicture() { return InChatDir("WAIT.ANS"); }
 std::string TransferDir(std::string_view node) { return Room.ChatDir + "node" + std::string(node); }
 
 std::string TransferBatchFile(std::string_view node) { return "upload" + std::string(node) + ".bat"; }
-
-namespace {
-
-bool StartsWith(std::string_view upperName, std::string_view prefix) {
-    return upperName.substr(0, prefix.size()) == prefix;
-}
-
-}  // namespace
-
-unsigned RoomFileChange(std::string_view fileName) {
-    std::string name = platform::AsciiUpper(fileName);
-    const std::string& me = Room.MyNodeText;
-    // Only a name that can be a presence file counts (ONNOW, a node number, .DAT).
-    if (StartsWith(name, "ONNOW") && name.size() > 9 && name.substr(name.size() - 4) == ".DAT")
-        return PresenceNode(name).empty() ? 0u : unsigned{kPresenceChange | kPresenceListChange};
-    if (StartsWith(name, "FNODC")) {
-        MailboxEnds ends = MailboxNodes(name);
-        bool mine = !ends.sender.empty() && (ends.sender == me || ends.receiver == me);
-        return mine ? unsigned{kMailboxChange} : 0u;
-    }
-    if (StartsWith(name, "DB" + me + ".")) return kHistoryChange;
-    if (name == "INCOM.DAT") return kIncomingChange;
-    return 0;
-}
 
 }  // namespace door

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,12 +37,13 @@ constexpr size_t kPresenceReadLimit = 64 * 1024;  // two short lines
 // Mailbox: "FNodc" + sender + "." + receiver, one byte: the next character
 // from sender to receiver, or 255 when the receiver has taken it.
 std::string MailboxFile(std::string_view sender, std::string_view receiver);
-// The sender and receiver a listed or changed mailbox name names, both node
-// number texts; both empty when the name is no mailbox's.
+// The node number texts of a listed mailbox file name ("FNODC3.12" gives
+// 3 and 12), or nothing when either is no node number.
 struct MailboxEnds {
-    std::string sender, receiver;
+    std::string sender;
+    std::string receiver;
 };
-MailboxEnds MailboxNodes(std::string_view listedName);
+std::optional<MailboxEnds> MailboxNodes(std::string_view listedName);
 constexpr int kMailboxOpenTries = 51;
 constexpr int kMailboxReadTries = 901;
 constexpr int kMailboxPutTries = 451;
@@ -96,7 +98,6 @@ enum RoomChange : unsigned {
     // files changed (its event queue overflowed, or the directory is polled).
     kUnsortedChange = 0x80,
 };
-unsigned RoomFileChange(std::string_view fileName);
 
 // Files of the door's own directory the room reads, with their bounds.
 inline constexpr const char* kActionsFile = "actions.dat";

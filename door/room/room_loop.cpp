@@ -1,4 +1,3 @@
-#include "door/room/chat_dir_notices.h"
 #include "door/room/room_loop.h"
 
 #include <string>
@@ -11,21 +10,21 @@
 #include "door/io/status_line.h"
 #include "door/io/text_screen.h"
 #include "door/io/time_slice.h"
+#include "door/room/action_menu.h"
+#include "door/room/actions_load.h"
+#include "door/room/chat_dir_notices.h"
 #include "door/room/incoming.h"
-#include "door/room/mailbox.h"
 #include "door/room/line_entry.h"
+#include "door/room/mailbox.h"
 #include "door/room/opening.h"
 #include "door/room/presence.h"
-#include "door/room/rip_screens.h"
+#include "door/room/rip/rip_screens.h"
 #include "door/room/room_clocks.h"
 #include "door/room/room_idle.h"
-#include "door/room/room_main.h"
 #include "door/room/room_state.h"
+#include "door/room/show_status.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
-#include "door/room/actions_load.h"
-#include "door/room/action_menu.h"
-#include "door/room/show_status.h"
 
 namespace door {
 
@@ -63,6 +62,7 @@ void RoomLoop() {
     // What a caller types while a picture or the incoming notice plays is
     // typing for the room.
     Door.KeepKeysInDisplays = true;
+    const ExchangeSteps steps = RoomExchangeSteps();
     int64_t movedUs = 0;
     while (!Room.Leaving) {
         // A termination signal ends the run even while the room never idles.
@@ -75,12 +75,12 @@ void RoomLoop() {
         TimeCheck();
         if (!Room.Leaving) moved |= HandleLocalKey();
         if (!Room.Leaving) {
-            moved |= SendPending();
+            moved |= SendPending(steps);
             if (Room.ActionMenuRequested) {
-                RunActionChoice();
+                RunActionChoice(steps);
                 moved = true;
             } else {
-                moved |= ReceivePending();
+                moved |= ReceivePending(steps);
             }
         }
         // What this pass drew reaches the caller before the next pass looks again.

@@ -1,6 +1,6 @@
 // The chat room's state for the door run: the flags of the main program,
 // the room counters, the per-slot tables of the people in the room, the
-// chat windows, and the outgoing character queues (door/room/mailbox.h).
+// chat windows, and the outgoing character queues (door/room/out_queue.h).
 //
 // A slot is this node's own number for a person: slot 0 holds nobody,
 // slots 1 to 3 the other people in the order the directory listing gave
@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "door/room/mailbox.h"
+#include "door/room/out_queue.h"
 
 namespace door {
 
@@ -80,10 +80,6 @@ struct RoomState {
 };
 
 extern RoomState Room;
-
-// One reset of a whole run: the door I/O layer's (ResetDoorRun), the room's
-// tables and the actions.
-void ResetRoomRun();
 
 // Window 2 with one or two people, otherwise window RoomCount (3 or 4).
 int OwnWindow();

@@ -3,7 +3,6 @@
 #include "door/io/colour.h"
 #include "door/io/local_output.h"
 #include "door/io/output.h"
-#include "door/room/room_main.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 

@@ -13,6 +13,7 @@
 #include "door/io/exit_codes.h"
 #include "door/io/local_console.h"
 #include "door/io/run_reset.h"
+#include "door/room/presence_cleanup.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "tests/support/door_dir.h"
@@ -36,7 +37,7 @@ TEST(ConsoleClose, EndsTheRunLikeAHangUp) {
     // The caller on standard input and output, the sysop on the named terminal.
     Door.UseFossil = true;
     Door.BbsType = 11;
-    door::CleanupPresenceFile = chat.PathOf("ONNOW1.DAT");
+    door::SetCleanupStep([&] { return door::RemovePresenceOnWayOut(chat.PathOf("ONNOW1.DAT")); });
     door::SetExitHandler([](int code) { throw Ended{code}; });
     door::OpenConsoleForRun();
     ASSERT_EQ(platform::ConsoleKindNow(), platform::ConsoleKind::NamedTerminal);
@@ -50,7 +51,7 @@ TEST(ConsoleClose, EndsTheRunLikeAHangUp) {
         code = e.code;
     }
     door::SetExitHandler({});
-    door::CleanupPresenceFile.clear();
+    door::SetCleanupStep({});
     ::unsetenv("PARLOUR_CONSOLE");
     EXPECT_EQ(code, door::kExitNormal);
     EXPECT_FALSE(chat.Exists("ONNOW1.DAT"));

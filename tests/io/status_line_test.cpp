@@ -9,6 +9,7 @@
 #include "door/io/status_line.h"
 #include "door/io/sysop_keys.h"
 #include "door/io/text_util.h"
+#include "door/room/presence_cleanup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -40,13 +41,14 @@ protected:
         Door.ComPort = 2;
         Door.TimeAllowed = 60;
         Door.StartTime = {10, 0, 0};
-        door::CleanupPresenceFile = chat_.PathWithSlash() + "onnow7.dat";
+        door::SetCleanupStep(
+            [this] { return door::RemovePresenceOnWayOut(chat_.PathWithSlash() + "onnow7.dat"); });
     }
     void TearDown() override {
         platform::SetClockSource({});
         platform::SetDelayFunction({});
         door::SetExitHandler({});
-        door::CleanupPresenceFile.clear();
+        door::SetCleanupStep({});
     }
 
     // The clock at start + the seconds.
@@ -223,7 +225,7 @@ TEST_F(StatusLine, CleanUpRemovesThePresenceFileOrSaysThereIsNothingToDo) {
         chat_.WriteFile("ONNOW8.DAT", "BOB on node 8\r\n50\r\n");
         bool ended = false;
         try {
-            door::ExitCleanup(chat_.PathWithSlash() + "onnow7.dat", c.end);
+            door::ExitCleanup(c.end);
         } catch (const ProgramEnded& end) {
             EXPECT_EQ(end.code, 0);
             ended = true;

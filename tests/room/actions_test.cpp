@@ -13,6 +13,7 @@
 #include "door/room/line_entry.h"
 #include "door/room/presence.h"
 #include "door/room/room_state.h"
+#include "door/room/run_reset.h"
 #include "platform/screen.h"
 #include "tests/io/scripted_caller.h"
 #include "tests/support/action_room.h"
@@ -553,7 +554,7 @@ TEST_F(Actions, AloneTheActionIsShownInTheOwnWindowAndSentToNobody) {
     door::LoadActions();
     Room.ActionMenuRequested = true;
     caller->Type("a");
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     EXPECT_FALSE(Room.ActionMenuRequested);
     EXPECT_EQ(Room.Window[2].WindowText[1], SentenceLine("Waves at"));
     EXPECT_EQ(Room.Window[2].CurLine, 3);
@@ -566,7 +567,7 @@ TEST_F(Actions, TheKeyIsEchoedOnTheChooseLetterRow) {
     door::LoadActions();
     Room.ActionMenuRequested = true;
     caller->Type("z");
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     EXPECT_NE(caller->TakeSent().find("\x1b[10;66fz"), std::string::npos);
     EXPECT_FALSE(Room.ActionMenuRequested);
     EXPECT_EQ(Room.Window[2].WindowText[0], "");  // any other key plays nothing
@@ -578,7 +579,7 @@ TEST_F(Actions, InARoomOfTwoNoTargetIsAsked) {
     EnterRoom({{"BOB", 2, 100}});
     Room.ActionMenuRequested = true;
     caller->Type("AB");
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     EXPECT_EQ(Room.Queue[1].first, Message('A', ""));
     EXPECT_FALSE(Room.SentFlag[1]);
     EXPECT_EQ(Room.Window[2].WindowText[1], SentenceLine("Hugs"));
@@ -594,7 +595,7 @@ TEST_F(Actions, InARoomOfThreeTheTargetIsChosen) {
     Room.ActionMenuRequested = true;
     caller->Type("b");
     caller->Type(std::string(1, static_cast<char>('a' + carol - 1)));
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     for (int s = 1; s <= 2; ++s) EXPECT_EQ(Room.Queue[s].first, Message('B', "CAROL")) << "slot " << s;
     EXPECT_EQ(Room.Window[3].WindowText[1], SentenceLine("Hugs CAROL warmly"));
     EXPECT_EQ(Room.Window[3].CurLine, 3);
@@ -606,7 +607,7 @@ TEST_F(Actions, AnUntargetedActionInARoomOfThreeAsksNoOne) {
     EnterRoom({{"BOB", 2, 100}, {"CAROL", 3, 100}});
     Room.ActionMenuRequested = true;
     caller->Type("AA");
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     EXPECT_EQ(Room.Queue[1].first, Message('A', ""));
     EXPECT_EQ(Room.Queue[2].first, Message('A', ""));
     EXPECT_EQ(caller->typed.size(), 1u);
@@ -620,7 +621,7 @@ TEST_F(Actions, ATargetKeyBeyondThePeopleOrQuitCancels) {
         SCOPED_TRACE(keys);
         Room.ActionMenuRequested = true;
         caller->Type(keys);
-        door::RunActionChoice();
+        door::RunActionChoice(door::RoomExchangeSteps());
         EXPECT_FALSE(Room.ActionMenuRequested);
         EXPECT_EQ(Room.Queue[1].first, "");
         EXPECT_EQ(Room.Queue[2].first, "");
@@ -635,7 +636,7 @@ TEST_F(Actions, TheRoomChangingWhileTheMenuIsOpenClosesItUnchosen) {
     fs::remove(chatDir.PathOf("ONNOW2.DAT"));
     Room.ActionMenuRequested = true;
     caller->Type("A");
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     EXPECT_FALSE(Room.ActionMenuRequested);
     EXPECT_EQ(Room.RoomCount, 1);
     EXPECT_EQ(Room.Queue[1].first, "");
@@ -652,7 +653,7 @@ TEST_F(Actions, TheExchangeGoesOnWhileTheMenuWaits) {
     Room.Queue[1].first = "y";
     Room.ActionMenuRequested = true;
     caller->Type("Q");
-    door::RunActionChoice();
+    door::RunActionChoice(door::RoomExchangeSteps());
     EXPECT_EQ(Room.Window[1].WindowText[0], "x");
     EXPECT_EQ(chatDir.ReadFile("FNODC2.1"), "\xff");
     EXPECT_EQ(chatDir.ReadFile("FNODC1.2"), "y");

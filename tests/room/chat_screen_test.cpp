@@ -15,6 +15,7 @@
 #include "door/io/output.h"
 #include "door/room/chat_screen.h"
 #include "door/room/room_state.h"
+#include "door/room/run_reset.h"
 #include "door/room/screen_areas.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "door/io/serial.h"
-#include "door/room/file_question.h"
+#include "door/room/rip/file_question.h"
 #include "tests/io/scripted_caller.h"
 
 using door::LocalStamp;

@@ -2,7 +2,7 @@
 // so a name can never end a command or start one of its own.
 #include <gtest/gtest.h>
 
-#include "door/room/rip_line.h"
+#include "door/room/rip/rip_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "door/room/transfer.h"
+#include "door/room/rip/transfer.h"
 
 #include <optional>
 #include <string>

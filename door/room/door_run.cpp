@@ -1,14 +1,16 @@
-#include "door/room/room_main.h"
+#include "door/room/door_run.h"
 
+#include "door/config/load_control.h"
+#include "door/config/room_settings.h"
 #include "door/io/door_start.h"
 #include "door/io/door_state.h"
 #include "door/io/end_program.h"
 #include "door/io/exit_codes.h"
 #include "door/io/local_output.h"
-#include "door/io/start_refusal.h"
-#include "door/io/exit_cleanup.h"
-#include "door/io/keys.h"
 #include "door/io/output.h"
+#include "door/io/start_refusal.h"
+#include "door/room/presence_cleanup.h"
+#include "door/room/room_file_change.h"
 #include "door/room/room_files.h"
 #include "door/room/room_loop.h"
 #include "door/room/room_state.h"
@@ -16,8 +18,6 @@
 #include "platform/dos_name.h"
 #include "platform/event_wait.h"
 #include "platform/screen.h"
-#include "door/config/load_control.h"
-#include "door/config/room_settings.h"
 
 namespace door {
 
@@ -57,7 +57,7 @@ void RunDoor() {
         RefuseStart(kExitChatDir, {problem});
     }
     Room.MyNodeText = std::to_string(Door.NodeNumber);
-    CleanupPresenceFile = PresenceFile(Room.MyNodeText);
+    InstallPresenceCleanup();
     platform::EventWatchDirectory(Room.ChatDir.empty() ? std::string(".") : Room.ChatDir, RoomFileChange);
     // The mailboxes' names are kept: the sending and receiving steps look
     // only into the ones that changed.

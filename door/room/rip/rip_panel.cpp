@@ -1,12 +1,12 @@
-#include "door/room/rip_panel.h"
+#include "door/room/rip/rip_panel.h"
 
 #include <algorithm>
 #include <array>
 
 #include "door/io/colour.h"
 #include "door/io/output.h"
-#include "door/room/rip_line.h"
-#include "door/room/rip_screens.h"
+#include "door/room/rip/rip_line.h"
+#include "door/room/rip/rip_screens.h"
 
 namespace door {
 

@@ -1,4 +1,4 @@
-#include "door/room/rip_delivery.h"
+#include "door/room/rip/rip_delivery.h"
 
 #include <optional>
 
@@ -8,11 +8,11 @@
 #include "door/io/output.h"
 #include "door/io/text_util.h"
 #include "door/io/time_slice.h"
-#include "door/room/file_question.h"
 #include "door/room/retry.h"
-#include "door/room/rip_line.h"
+#include "door/room/rip/file_question.h"
+#include "door/room/rip/rip_line.h"
+#include "door/room/rip/transfer.h"
 #include "door/room/room_files.h"
-#include "door/room/transfer.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
 

@@ -1,4 +1,4 @@
-#include "door/room/file_question.h"
+#include "door/room/rip/file_question.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "door/room/rip_line.h"
+#include "door/room/rip/rip_line.h"
 
 #include <algorithm>
 

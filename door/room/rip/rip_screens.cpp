@@ -1,14 +1,14 @@
 // Each screen is its lines in order; the deliveries of icons and pictures
 // stand between them where the terminal needs the file next.
-#include "door/room/rip_screens.h"
+#include "door/room/rip/rip_screens.h"
 
 #include <string>
 
 #include "door/io/colour.h"
 #include "door/io/door_state.h"
 #include "door/io/output.h"
-#include "door/room/rip_delivery.h"
-#include "door/room/rip_line.h"
+#include "door/room/rip/rip_delivery.h"
+#include "door/room/rip/rip_line.h"
 
 namespace door {
 

@@ -1,5 +1,5 @@
-// The chat door's main program: start-up in its fixed order, the opening
-// sequence, the room loop, the goodbye screen and the final exit.
+// The door's run: start-up in its fixed order, the opening sequence, the
+// room loop, the goodbye screen and the final exit.
 #pragma once
 
 #include <string>

@@ -1,0 +1,84 @@
+// The steps the room hands the mailbox exchange: the one between tries runs
+// after every try on a mailbox that cannot be had (so the keyboard is
+// served while another node holds it), and a character that arrives goes to
+// the arrival step with the slot of its sender.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "door/room/mailbox.h"
+#include "door/room/room_files.h"
+#include "door/room/room_state.h"
+#include "door/room/run_reset.h"
+#include "tests/io/scripted_caller.h"
+#include "tests/support/door_dir.h"
+
+using door::Room;
+
+namespace {
+
+// Node 1 in a room of two with node 2 in slot 1.
+class MailboxSteps : public testing::Test {
+protected:
+    void SetUp() override {
+        door::ResetRoomRun();
+        caller_ = testing_support::FreshDoor();
+        Room.ChatDir = chat_.PathWithSlash();
+        Room.MyNodeText = "1";
+        Room.RoomCount = 2;
+        Room.ScanCount = 2;
+        Room.SlotNode[1] = "2";
+    }
+
+    door::ExchangeSteps Recording() {
+        door::ExchangeSteps steps;
+        steps.betweenTries = [this] { ++betweenTries_; };
+        steps.arrived = [this](int slot, uint8_t byte) { arrived_.emplace_back(slot, byte); };
+        return steps;
+    }
+
+    std::shared_ptr<testing_support::ScriptedCaller> caller_;
+    support::TempDir chat_ = support::MakeChatDir();
+    int betweenTries_ = 0;
+    std::vector<std::pair<int, uint8_t>> arrived_;
+};
+
+TEST_F(MailboxSteps, AMailboxThatCannotBeWrittenRunsTheStepAfterEveryTry) {
+    struct Case {
+        const char* name;
+        const char* mailbox;
+        std::function<void(const door::ExchangeSteps&)> write;
+        int tries;
+    };
+    const Case cases[] = {
+        {"put", "FNODC1.2",
+         [](const door::ExchangeSteps& s) { door::PutMailbox("1", "2", 'x', s.betweenTries); },
+         door::kMailboxPutTries},
+        {"empty", "FNODC2.1",
+         [](const door::ExchangeSteps& s) { door::MarkMailboxEmpty("2", "1", s.betweenTries); },
+         door::kMailboxEmptyTries},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A directory in the mailbox's place: no write to it succeeds.
+        std::filesystem::create_directory(chat_.PathOf(c.mailbox));
+        betweenTries_ = 0;
+        c.write(Recording());
+        EXPECT_EQ(betweenTries_, c.tries);
+    }
+}
+
+TEST_F(MailboxSteps, ACharacterThatArrivesGoesToTheArrivalStepWithItsSlot) {
+    chat_.WriteFile("FNODC2.1", "h");
+    EXPECT_TRUE(door::ReceivePending(Recording()));
+    EXPECT_EQ(arrived_, (std::vector<std::pair<int, uint8_t>>{{1, 'h'}}));
+    EXPECT_EQ(chat_.ReadFile("FNODC2.1"), "\xff");
+    EXPECT_EQ(betweenTries_, 0);  // nothing held it
+}
+
+}  // namespace
