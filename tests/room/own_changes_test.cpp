@@ -1,0 +1,81 @@
+// A sender learns that its character was taken from the receiver's change
+// of the mailbox, not from its own: the change events of its own writes are
+// counted off one by one, so a receiver's change that comes in the same
+// batch as the sender's own (the same name twice) still lets the next
+// character go at once, without waiting for the once-a-second sweep.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/room/mailbox.h"
+#include "door/room/room_file_change.h"
+#include "door/room/room_files.h"
+#include "door/room/room_state.h"
+#include "door/room/run_reset.h"
+#include "platform/event_wait.h"
+#include "tests/io/scripted_caller.h"
+#include "tests/support/door_dir.h"
+
+using door::Room;
+
+namespace {
+
+class OwnChanges : public testing::Test {
+protected:
+    void SetUp() override {
+        door::ResetRoomRun();
+        caller_ = testing_support::FreshDoor();
+        Room.ChatDir = chat_.PathWithSlash();
+        Room.MyNodeText = "1";
+        Room.RoomCount = 2;
+        Room.ScanCount = 2;
+        Room.SlotNode[1] = "2";
+        chat_.WriteFile("FNODC1.2", "\xff");
+        platform::EventSetCallerFd(-1);
+        platform::EventWatchDirectory(Room.ChatDir, door::RoomFileChange);
+        platform::EventKeepNames(door::kMailboxChange);
+        // What came before the watch is not known: the first step takes that.
+        platform::EventCollectChanges();
+        door::TakeMailboxChanges();
+    }
+
+    void TearDown() override {
+        platform::EventKeepNames(0);
+        platform::EventWatchDirectory("");
+    }
+
+    std::shared_ptr<testing_support::ScriptedCaller> caller_;
+    support::TempDir chat_ = support::MakeChatDir();
+};
+
+TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
+    struct Case {
+        const char* name;
+        bool ownSeenFirst;  // the own change is read before the receiver makes its own
+    };
+    for (const Case c : {Case{"own change read first", true}, Case{"both in one batch", false}}) {
+        SCOPED_TRACE(c.name);
+        chat_.WriteFile("FNODC1.2", "\xff");
+        platform::EventCollectChanges();
+        door::TakeMailboxChanges();
+        door::QueueChar(1, 'a');
+        door::QueueChar(1, 'b');
+        const door::ExchangeSteps none;
+        ASSERT_TRUE(door::SendPending(none));
+        EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
+        if (c.ownSeenFirst) {
+            // Its own change is no news: nothing goes while the receiver has not taken it.
+            platform::EventCollectChanges();
+            EXPECT_FALSE(door::SendPending(none));
+            EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
+        }
+        chat_.WriteFile("FNODC1.2", "\xff");  // the receiver takes it
+        platform::EventCollectChanges();
+        EXPECT_TRUE(door::SendPending(none));
+        EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "b");
+        while (door::DequeueChar(1) != 0) {
+        }
+    }
+}
+
+}  // namespace
