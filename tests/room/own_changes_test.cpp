@@ -30,13 +30,18 @@ protected:
         Room.RoomCount = 2;
         Room.ScanCount = 2;
         Room.SlotNode[1] = "2";
-        chat_.WriteFile("FNODC1.2", "\xff");
         platform::EventSetCallerFd(-1);
+    }
+
+    // An empty mailbox toward node 2, watched afresh.
+    void Begin() {
+        chat_.WriteFile("FNODC1.2", "\xff");
         platform::EventWatchDirectory(Room.ChatDir, door::RoomFileChange);
         platform::EventKeepNames(door::kMailboxChange);
         // What came before the watch is not known: the first step takes that.
         platform::EventCollectChanges();
         door::TakeMailboxChanges();
+        ASSERT_TRUE(door::IncomingPeekDue());  // the full look a new watch asks for
     }
 
     void TearDown() override {
@@ -55,9 +60,7 @@ TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
     };
     for (const Case c : {Case{"own change read first", true}, Case{"both in one batch", false}}) {
         SCOPED_TRACE(c.name);
-        chat_.WriteFile("FNODC1.2", "\xff");
-        platform::EventCollectChanges();
-        door::TakeMailboxChanges();
+        Begin();
         door::QueueChar(1, 'a');
         door::QueueChar(1, 'b');
         const door::ExchangeSteps none;
