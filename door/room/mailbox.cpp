@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "door/io/keys.h"
 #include "door/room/chat_dir_notices.h"
@@ -205,6 +206,13 @@ bool SendPending(const ExchangeSteps& steps) {
 }
 
 bool ReceivePending(const ExchangeSteps& steps) {
+    std::vector<int> taken;
+    bool moved = TakeArrivals(steps, taken);
+    MarkTaken(taken, steps);
+    return moved;
+}
+
+bool TakeArrivals(const ExchangeSteps& steps, std::vector<int>& taken) {
     TakeMailboxChanges();
     bool moved = false;
     const bool everyone = IncomingPeekDue();
@@ -218,9 +226,13 @@ bool ReceivePending(const ExchangeSteps& steps) {
         // the loop from idling and serving signals.
         if (peek.byte != 0) moved = true;
         steps.arrived(i, peek.byte);
-        MarkMailboxEmpty(Room.SlotNode[i], Room.MyNodeText, steps.betweenTries);
+        taken.push_back(i);
     }
     return moved;
+}
+
+void MarkTaken(const std::vector<int>& taken, const ExchangeSteps& steps) {
+    for (int i : taken) MarkMailboxEmpty(Room.SlotNode[i], Room.MyNodeText, steps.betweenTries);
 }
 
 }  // namespace door

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace door {
 
@@ -71,5 +72,11 @@ void MarkMailboxEmpty(const std::string& sender, const std::string& receiver,
 // Each returns whether a character moved.
 bool SendPending(const ExchangeSteps& steps);
 bool ReceivePending(const ExchangeSteps& steps);
+// The receiving step in its two halves, for a pass that lets what arrived
+// reach the caller before it writes: the characters that arrived go to the
+// arrival step (their slots noted in taken), then their mailboxes are
+// marked empty.
+bool TakeArrivals(const ExchangeSteps& steps, std::vector<int>& taken);
+void MarkTaken(const std::vector<int>& taken, const ExchangeSteps& steps);
 
 }  // namespace door

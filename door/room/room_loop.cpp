@@ -1,6 +1,7 @@
 #include "door/room/room_loop.h"
 
 #include <string>
+#include <vector>
 
 #include "door/io/colour.h"
 #include "door/io/door_state.h"
@@ -74,14 +75,18 @@ void RoomLoop() {
         if (Room.RoomCount <= 1 && !Room.IncomingShown) IncomingCheck();
         TimeCheck();
         if (!Room.Leaving) moved |= HandleLocalKey();
-        if (!Room.Leaving) {
+        if (!Room.Leaving && Room.ActionMenuRequested) {
             moved |= SendPending(steps);
-            if (Room.ActionMenuRequested) {
-                RunActionChoice(steps);
-                moved = true;
-            } else {
-                moved |= ReceivePending(steps);
-            }
+            RunActionChoice(steps);
+            moved = true;
+        } else if (!Room.Leaving) {
+            // What this pass drew (the caller's own typing, what arrived)
+            // reaches the caller first; the mailbox writes come after it.
+            std::vector<int> taken;
+            moved |= TakeArrivals(steps, taken);
+            FlushCallerOutput();
+            moved |= SendPending(steps);
+            MarkTaken(taken, steps);
         }
         // What this pass drew reaches the caller before the next pass looks again.
         FlushCallerOutput();
