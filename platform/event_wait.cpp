@@ -36,7 +36,7 @@ struct Watch {
     int64_t lookedUs = 0;
     bool callerQuiet = false, consoleQuiet = false;
     ChangeFilter filter;
-    unsigned seen = 0;  // kinds of change not yet taken
+    unsigned seen = 0;       // kinds of change not yet taken
     unsigned keepKinds = 0;  // the kinds whose names are kept
     std::vector<std::string> names;
     bool namesComplete = true;
@@ -137,21 +137,40 @@ void AddWatch(Watch& w) {
     w.lastTry = MonotonicMs();
 }
 
-// Notes what a poll over the caller, the console and the change queue (in
-// that order, each when present) found.
-void NoteLook(Watch& w, const struct pollfd* fds, int n, int callerIndex, bool withChanges) {
-    w.callerQuiet = w.consoleQuiet = false;
-    const int consoleIndex = (callerIndex >= 0 ? 1 : 0);
-    const int inputs = withChanges ? n - 1 : n;
-    for (int i = 0; i < inputs; ++i) {
-        const bool quiet = (fds[i].events & POLLIN) && fds[i].revents == 0;
-        if (i == callerIndex)
-            w.callerQuiet = quiet;
-        else if (i == consoleIndex)
-            w.consoleQuiet = quiet;
+// What a look polls: the caller's connection (for input, or for room to
+// write while its output is held), the console, and the change queue, each
+// when there is one to watch; -1 for one left out.
+struct LookSet {
+    struct pollfd fds[3];
+    int n = 0, caller = -1, console = -1, changes = -1;
+};
+
+LookSet InputsToLook(const Watch& w, bool withChanges) {
+    LookSet s;
+    if (w.callerFd >= 0 && !w.callerHungUp) {
+        s.caller = s.n;
+        short events = w.outputHeld ? POLLOUT : (w.inputPaused ? 0 : POLLIN);
+        s.fds[s.n++] = {w.callerFd, events, 0};
     }
+    int consoleFd = ConsoleInputFd();
+    if (consoleFd >= 0 && !w.inputPaused) {
+        s.console = s.n;
+        s.fds[s.n++] = {consoleFd, POLLIN, 0};
+    }
+    if (withChanges && w.inotifyFd >= 0 && w.watchId >= 0) {
+        s.changes = s.n;
+        s.fds[s.n++] = {w.inotifyFd, POLLIN, 0};
+    }
+    return s;
+}
+
+// Notes whether the look found the caller's connection and the console
+// without input (only where it asked for input).
+void NoteLook(Watch& w, const LookSet& s) {
+    auto quiet = [&s](int i) { return i >= 0 && (s.fds[i].events & POLLIN) && s.fds[i].revents == 0; };
+    w.callerQuiet = quiet(s.caller);
+    w.consoleQuiet = quiet(s.console);
     w.lookedUs = MonotonicUs();
-    w.justLooked = true;
 }
 
 void RewatchWhenBack(Watch& w) {
@@ -195,42 +214,28 @@ unsigned EventWait(int timeoutMs) {
     int64_t gatherUntil = 0;
     int unconcerned = 0;
     for (;;) {
-        struct pollfd fds[3];
-        int n = 0, callerIndex = -1, inotifyIndex = -1;
-        if (w.callerFd >= 0 && !w.callerHungUp) {
-            callerIndex = n;
-            short events = w.outputHeld ? POLLOUT : (w.inputPaused ? 0 : POLLIN);
-            fds[n++] = {w.callerFd, events, 0};
-        }
-        int consoleFd = ConsoleInputFd();
-        if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
         const int64_t now = MonotonicMs();
-        if (w.inotifyFd >= 0 && w.watchId >= 0 && now >= gatherUntil) {
-            inotifyIndex = n;
-            fds[n++] = {w.inotifyFd, POLLIN, 0};
-        }
+        LookSet look = InputsToLook(w, now >= gatherUntil);
         if (!w.inputPaused && ConsoleKeyBuffered()) return kWokeByConsole;
         w.justLooked = false;
         int64_t left = (now < gatherUntil ? std::min(until, gatherUntil) : until) - now;
-        int ready = ::poll(fds, static_cast<nfds_t>(n), left > 0 ? static_cast<int>(left) : 0);
+        int ready = ::poll(look.fds, static_cast<nfds_t>(look.n), left > 0 ? static_cast<int>(left) : 0);
         if (ready < 0 && errno == EINTR) return kWokeBySignal;  // the door looks at it now
         if (ready < 0) break;
         if (ready == 0 && MonotonicMs() < until) continue;  // the gathering is over
-        if (ready == 0) {
-            NoteLook(w, fds, n, callerIndex, inotifyIndex >= 0);
-            break;
-        }
-        if (callerIndex >= 0 && (fds[callerIndex].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        NoteLook(w, look);
+        w.justLooked = true;
+        if (ready == 0) break;
+        if (look.caller >= 0 && (look.fds[look.caller].revents & (POLLHUP | POLLERR | POLLNVAL)))
             w.callerHungUp = true;
         unsigned woke = kWokeByTimeout;
-        for (int i = 0; i < n; ++i)
-            if (i != inotifyIndex && fds[i].revents != 0) woke |= i == callerIndex ? kWokeByCaller : kWokeByConsole;
-        const bool changes = inotifyIndex >= 0 && (fds[inotifyIndex].revents & POLLIN);
-        if (changes && ReadChanges(w)) woke |= kWokeByChange;
-        NoteLook(w, fds, n, callerIndex, inotifyIndex >= 0);
+        if (look.caller >= 0 && look.fds[look.caller].revents != 0) woke |= kWokeByCaller;
+        if (look.console >= 0 && look.fds[look.console].revents != 0) woke |= kWokeByConsole;
+        if (look.changes >= 0 && (look.fds[look.changes].revents & POLLIN) && ReadChanges(w))
+            woke |= kWokeByChange;
         // A change of no concern (two other people's mailbox) sleeps on.
         if (woke != kWokeByTimeout || MonotonicMs() >= until) return woke;
-        if (inotifyIndex >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
+        if (look.changes >= 0 && ++unconcerned >= kBurstWakes) gatherUntil = MonotonicMs() + kGatherMs;
     }
     // What another machine may have changed is looked at after every poll.
     if (w.polled) {
@@ -247,21 +252,11 @@ void EventCollectChanges() {
         w.justLooked = false;
         return;
     }
-    struct pollfd fds[3];
-    int n = 0, callerIndex = -1;
-    if (w.callerFd >= 0 && !w.callerHungUp && !w.outputHeld && !w.inputPaused) {
-        callerIndex = n;
-        fds[n++] = {w.callerFd, POLLIN, 0};
-    }
-    int consoleFd = ConsoleInputFd();
-    if (consoleFd >= 0 && !w.inputPaused) fds[n++] = {consoleFd, POLLIN, 0};
-    const bool watched = w.inotifyFd >= 0 && w.watchId >= 0;
-    if (watched) fds[n++] = {w.inotifyFd, POLLIN, 0};
-    if (n == 0) return;
-    if (::poll(fds, static_cast<nfds_t>(n), 0) < 0) return;
-    if (watched && (fds[n - 1].revents & POLLIN)) ReadChanges(w);
-    NoteLook(w, fds, n, callerIndex, watched);
-    w.justLooked = false;
+    LookSet look = InputsToLook(w, true);
+    if (look.n == 0) return;
+    if (::poll(look.fds, static_cast<nfds_t>(look.n), 0) < 0) return;
+    if (look.changes >= 0 && (look.fds[look.changes].revents & POLLIN)) ReadChanges(w);
+    NoteLook(w, look);
 }
 
 bool EventInputQuiet(int fd) {
