@@ -42,8 +42,8 @@ std::map<std::string, int, std::less<>>& OwnChanges() {
 }
 
 void NoteOwnChange(const std::string& name) {
-    if (OwnChanges().size() < kSlotCount * 2 || OwnChanges().count(RoomFileLeaf(name)) != 0)
-        ++OwnChanges()[RoomFileLeaf(name)];
+    const std::string leaf = RoomFileLeaf(name);
+    if (OwnChanges().size() < kSlotCount * 2 || OwnChanges().count(leaf) != 0) ++OwnChanges()[leaf];
 }
 
 // Whether the change of this (upper-case) name is one this node made.

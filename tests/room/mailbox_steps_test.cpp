@@ -1,7 +1,12 @@
 // The steps the room hands the mailbox exchange: the one between tries runs
 // after every try on a mailbox that cannot be had (so the keyboard is
 // served while another node holds it), and a character that arrives goes to
-// the arrival step with the slot of its sender.
+// the arrival step with the slot of its sender. And a sender learns that its
+// character was taken from the receiver's change of the mailbox, not from
+// its own: the change events of its own writes are counted off one by one,
+// so a receiver's change that comes in the same batch as the sender's own
+// (the same name twice) still lets the next character go at once, without
+// waiting for the once-a-second sweep.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,9 +17,11 @@
 #include <vector>
 
 #include "door/room/mailbox.h"
+#include "door/room/room_file_change.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
 #include "door/room/run_reset.h"
+#include "platform/event_wait.h"
 #include "tests/io/scripted_caller.h"
 #include "tests/support/door_dir.h"
 
@@ -79,6 +86,59 @@ TEST_F(MailboxSteps, ACharacterThatArrivesGoesToTheArrivalStepWithItsSlot) {
     EXPECT_EQ(arrived_, (std::vector<std::pair<int, uint8_t>>{{1, 'h'}}));
     EXPECT_EQ(chat_.ReadFile("FNODC2.1"), "\xff");
     EXPECT_EQ(betweenTries_, 0);  // nothing held it
+}
+
+// The same room, its chat directory watched as the door watches it.
+class OwnChanges : public MailboxSteps {
+protected:
+    void SetUp() override {
+        MailboxSteps::SetUp();
+        platform::EventSetCallerFd(-1);
+    }
+
+    // An empty mailbox toward node 2, watched afresh.
+    void Begin() {
+        chat_.WriteFile("FNODC1.2", "\xff");
+        platform::EventWatchDirectory(Room.ChatDir, door::RoomFileChange);
+        platform::EventKeepNames(door::kMailboxChange);
+        // What came before the watch is not known: the first step takes that.
+        platform::EventCollectChanges();
+        door::TakeMailboxChanges();
+        ASSERT_TRUE(door::IncomingPeekDue());  // the full look a new watch asks for
+    }
+
+    void TearDown() override {
+        platform::EventKeepNames(0);
+        platform::EventWatchDirectory("");
+    }
+};
+
+TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
+    struct Case {
+        const char* name;
+        bool ownSeenFirst;  // the own change is read before the receiver makes its own
+    };
+    for (const Case c : {Case{"own change read first", true}, Case{"both in one batch", false}}) {
+        SCOPED_TRACE(c.name);
+        Begin();
+        door::QueueChar(1, 'a');
+        door::QueueChar(1, 'b');
+        const door::ExchangeSteps none;
+        ASSERT_TRUE(door::SendPending(none));
+        EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
+        if (c.ownSeenFirst) {
+            // Its own change is no news: nothing goes while the receiver has not taken it.
+            platform::EventCollectChanges();
+            EXPECT_FALSE(door::SendPending(none));
+            EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
+        }
+        chat_.WriteFile("FNODC1.2", "\xff");  // the receiver takes it
+        platform::EventCollectChanges();
+        EXPECT_TRUE(door::SendPending(none));
+        EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "b");
+        while (door::DequeueChar(1) != 0) {
+        }
+    }
 }
 
 }  // namespace
