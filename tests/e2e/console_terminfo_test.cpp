@@ -3,25 +3,15 @@
 // table serves a TERM without an entry.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
-#include <string>
-
 #include "tests/support/chat_node.h"
 #include "tests/support/door_dir.h"
+#include "tests/support/f1_terminals.h"
 #include "tests/support/room_fixture.h"
 #include "tests/support/sysop_console.h"
 
 namespace {
 
 using namespace support;
-
-struct TermCase {
-    const char* term;
-    const char* f1;
-};
-
-void PrintTo(const TermCase& c, std::ostream* out) { *out << c.term; }
 
 class ConsoleTerm : public testing::TestWithParam<TermCase> {
 protected:
@@ -43,15 +33,6 @@ TEST_P(ConsoleTerm, F1ShowsTheKeyHelp) {
     })) << door.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleTerm,
-                         testing::Values(TermCase{"xterm", "\x1bOP"}, TermCase{"linux", "\x1b[[A"},
-                                         TermCase{"sun", "\x1b[224z"},
-                                         TermCase{"no-such-terminal", "\x1bOP"}),
-                         [](const testing::TestParamInfo<TermCase>& param) {
-                             std::string name;
-                             for (const char* p = param.param.term; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleTerm, F1Terminals(), TermCaseName);
 
 }  // namespace

@@ -2,23 +2,15 @@
 // names opens the help, and the built-in table serves a TERM without one.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 
 #include "tests/setup/doorcfg_run.h"
+#include "tests/support/f1_terminals.h"
 
 namespace setup_test {
 namespace {
 
-struct TermCase {
-    const char* term;
-    const char* f1;
-};
-
-void PrintTo(const TermCase& c, std::ostream* out) { *out << c.term; }
-
-class DoorcfgTerm : public DoorcfgRun, public testing::WithParamInterface<TermCase> {};
+class DoorcfgTerm : public DoorcfgRun, public testing::WithParamInterface<support::TermCase> {};
 
 TEST_P(DoorcfgTerm, F1OpensTheHelp) {
     StartThroughShell(std::string("TERM=") + GetParam().term + "; export TERM", "PARLOUR.CTL");
@@ -29,16 +21,7 @@ TEST_P(DoorcfgTerm, F1OpensTheHelp) {
     ASSERT_TRUE(Gone("[HELP FOR SYSOP FIRST NAME ]"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, DoorcfgTerm,
-                         testing::Values(TermCase{"xterm", "\x1bOP"}, TermCase{"linux", "\x1b[[A"},
-                                         TermCase{"sun", "\x1b[224z"},
-                                         TermCase{"no-such-terminal", "\x1bOP"}),
-                         [](const testing::TestParamInfo<TermCase>& param) {
-                             std::string name;
-                             for (const char* p = param.param.term; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, DoorcfgTerm, support::F1Terminals(), support::TermCaseName);
 
 }  // namespace
 }  // namespace setup_test
