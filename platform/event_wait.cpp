@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
+#include "platform/held_room_file.h"
 #include "platform/room_file.h"
 
 namespace platform {
@@ -38,11 +39,13 @@ struct Watch {
     ChangeFilter filter;
     unsigned seen = 0;       // kinds of change not yet taken
     unsigned keepKinds = 0;  // the kinds whose names are kept
+    unsigned inPlaceKinds = 0;  // the kinds whose files are written in place
     std::vector<std::string> names;
     bool namesComplete = true;
     // The directory went (or was not there): watched again once it is
     // back, tried once a second, so a directory made anew idles again.
     std::string name;
+    std::string path;  // the Linux directory watched
     bool lost = false;
     int64_t lastTry = 0;
 };
@@ -96,9 +99,18 @@ bool ReadChanges(Watch& w) {
             unsigned kinds = kAnyChange;
             if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
                 kinds = w.filter(std::string_view(e->name));
+            // Another file under the name: the one held under it is let go.
+            if ((e->mask & (IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) && e->len > 0)
+                HeldRoomReplaced(w.path, std::string_view(e->name));
+            // A file moved away is no news (its name's next owner is); a
+            // write in place is news only for the files written so.
+            if (e->mask == IN_MOVED_FROM) kinds = 0;
+            if (e->mask == IN_MODIFY) kinds &= w.inPlaceKinds;
+            if (e->mask & IN_Q_OVERFLOW) HeldRoomTrust(w.polled ? std::string() : w.path);  // which names changed is lost
             if (e->mask & (IN_DELETE_SELF | IN_IGNORED)) {
                 w.polled = w.lost = true;  // the directory itself went
                 RoomNamesForget();
+                HeldRoomTrust("");
             }
             w.seen |= kinds;
             if (kinds == kAnyChange)
@@ -125,15 +137,22 @@ namespace {
 void AddWatch(Watch& w) {
     DosPath dir = DosResolve(w.name);
     if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    // Names that appear (renamed into place, as every room file is written),
-    // go, or are written in place and closed by some other program; not
-    // every create and write, so a file being written is not read half done.
+    // Names that appear (renamed into place, as most room files are
+    // written), go, or are written in place and closed by some other
+    // program; the writes themselves (a write in place is news only for
+    // the kinds the watcher names), and the names moved away, which may
+    // have been held.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId = ::inotify_add_watch(w.inotifyFd, dir.path.c_str(),
-                                        IN_MOVED_TO | IN_DELETE | IN_CLOSE_WRITE | IN_DELETE_SELF);
+        w.watchId = ::inotify_add_watch(
+            w.inotifyFd, dir.path.c_str(),
+            IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE_SELF);
     bool network = dir.ok && NetworkFilesystem(dir.path);
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
+    w.path = dir.ok ? dir.path : std::string();
+    // Only changes that are told make a held file safe; on a network
+    // filesystem a write kept open would not even reach the other machines.
+    HeldRoomTrust(w.polled ? std::string() : w.path);
     w.lastTry = MonotonicMs();
 }
 
@@ -197,6 +216,7 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     w.namesComplete = false;
     w.name = dosName;
     w.lost = false;
+    HeldRoomTrust("");
     if (dosName.empty()) return;
     AddWatch(w);
 }
@@ -279,6 +299,8 @@ bool EventTakeChange(unsigned kinds) {
 }
 
 void EventKeepNames(unsigned kinds) { State().keepKinds = kinds; }
+
+void EventInPlaceKinds(unsigned kinds) { State().inPlaceKinds = kinds; }
 
 ChangedNames EventTakeNames() {
     Watch& w = State();

@@ -85,6 +85,10 @@ struct ChangedNames {
 void EventKeepNames(unsigned kinds);
 ChangedNames EventTakeNames();
 
+// The kinds of file the watcher writes in place (platform/held_room_file.h):
+// a write to one of them is a change, not only its close or a rename.
+void EventInPlaceKinds(unsigned kinds);
+
 // The watched directory is on a filesystem whose changes cannot be watched
 // (or no directory is watched).
 bool EventDirectoryPolled();

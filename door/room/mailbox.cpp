@@ -139,9 +139,9 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver,
     std::string name = MailboxFile(sender, receiver);
     platform::TextFile file;
     // The file is opened first; only when that fails is it asked whether it is there at all.
-    if (!RoomFileText(name, kMailboxReadLimit, file)) {
+    if (!HeldFileText(name, kMailboxReadLimit, file)) {
         if (!RoomFileExists(name)) return {MailboxState::Missing, 0};
-        if (!Retry(kMailboxOpenTries - 1, [&] { return RoomFileText(name, kMailboxReadLimit, file); }))
+        if (!Retry(kMailboxOpenTries - 1, [&] { return HeldFileText(name, kMailboxReadLimit, file); }))
             return {MailboxState::Unreadable, 0};
     }
     uint8_t c = 0;
@@ -156,30 +156,37 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver,
     return {MailboxState::Holding, c};
 }
 
+namespace {
+
+// Writes one byte into a mailbox, up to tries times; true when it is there.
+// Only a replaced file's change can be counted off as this node's own: the
+// events of writes in place to one name may merge into one.
+bool WriteMailbox(const std::string& name, uint8_t byte, int tries, const std::function<void()>& betweenTries) {
+    const char ch = static_cast<char>(byte);
+    platform::HeldWritten written = platform::HeldWritten::Failed;
+    Retry(
+        tries,
+        [&] {
+            written = HeldFileWrite(name, std::string_view(&ch, 1));
+            return written != platform::HeldWritten::Failed;
+        },
+        betweenTries);
+    if (written == platform::HeldWritten::Failed) SayWhenHeld(name);
+    if (written == platform::HeldWritten::Replaced) NoteOwnChange(name);
+    return written != platform::HeldWritten::Failed;
+}
+
+}  // namespace
+
 void PutMailbox(const std::string& sender, const std::string& receiver, uint8_t byte,
                 const std::function<void()>& betweenTries) {
-    const char ch = static_cast<char>(byte);
-    if (Retry(
-            kMailboxPutTries,
-            [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&ch, 1)); },
-            betweenTries)) {
+    if (WriteMailbox(MailboxFile(sender, receiver), byte, kMailboxPutTries, betweenTries))
         Unread().insert(receiver);
-        NoteOwnChange(MailboxFile(sender, receiver));
-    } else {
-        SayWhenHeld(MailboxFile(sender, receiver));
-    }
 }
 
 void MarkMailboxEmpty(const std::string& sender, const std::string& receiver,
                       const std::function<void()>& betweenTries) {
-    const char mark = static_cast<char>(kMailboxEmpty);
-    if (Retry(
-            kMailboxEmptyTries,
-            [&] { return RoomFileWrite(MailboxFile(sender, receiver), std::string_view(&mark, 1)); },
-            betweenTries))
-        NoteOwnChange(MailboxFile(sender, receiver));
-    else
-        SayWhenHeld(MailboxFile(sender, receiver));
+    WriteMailbox(MailboxFile(sender, receiver), kMailboxEmpty, kMailboxEmptyTries, betweenTries);
 }
 
 bool SendPending(const ExchangeSteps& steps) {

@@ -1,6 +1,7 @@
 #include "door/room/room_file_io.h"
 
 #include "door/room/room_state.h"
+#include "platform/held_room_file.h"
 #include "platform/room_file.h"
 
 namespace door {
@@ -30,6 +31,17 @@ bool RoomFileText(const std::string& name, size_t limit, platform::TextFile& fil
 
 bool RoomFileWrite(const std::string& name, std::string_view bytes) {
     return platform::RoomWrite(Room.ChatDir, RoomFileLeaf(name), bytes);
+}
+
+bool HeldFileText(const std::string& name, size_t limit, platform::TextFile& file) {
+    std::optional<std::string> bytes = platform::HeldRoomRead(Room.ChatDir, RoomFileLeaf(name), limit);
+    if (!bytes) return false;
+    file = platform::TextFromBytes(*bytes);
+    return true;
+}
+
+platform::HeldWritten HeldFileWrite(const std::string& name, std::string_view bytes) {
+    return platform::HeldRoomWrite(Room.ChatDir, RoomFileLeaf(name), bytes);
 }
 
 bool RoomFileDelete(const std::string& name) {
