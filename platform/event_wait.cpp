@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
-#include "platform/held_room_file.h"
+#include "platform/kept_open_file.h"
 #include "platform/room_file.h"
 
 namespace platform {
@@ -37,8 +37,8 @@ struct Watch {
     int64_t lookedUs = 0;
     bool callerQuiet = false, consoleQuiet = false;
     ChangeFilter filter;
-    unsigned seen = 0;       // kinds of change not yet taken
-    unsigned keepKinds = 0;  // the kinds whose names are kept
+    unsigned seen = 0;          // kinds of change not yet taken
+    unsigned keepKinds = 0;     // the kinds whose names are kept
     unsigned inPlaceKinds = 0;  // the kinds whose files are written in place
     std::vector<std::string> names;
     bool namesComplete = true;
@@ -99,18 +99,19 @@ bool ReadChanges(Watch& w) {
             unsigned kinds = kAnyChange;
             if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
                 kinds = w.filter(std::string_view(e->name));
-            // Another file under the name: the one held under it is let go.
+            // Another file under the name: the one kept open under it is let go.
             if ((e->mask & (IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) && e->len > 0)
-                HeldRoomReplaced(w.path, std::string_view(e->name));
+                KeptOpenReplaced(w.path, std::string_view(e->name));
             // A file moved away is no news (its name's next owner is); a
             // write in place is news only for the files written so.
             if (e->mask == IN_MOVED_FROM) kinds = 0;
             if (e->mask == IN_MODIFY) kinds &= w.inPlaceKinds;
-            if (e->mask & IN_Q_OVERFLOW) HeldRoomTrust(w.polled ? std::string() : w.path);  // which names changed is lost
+            if (e->mask & IN_Q_OVERFLOW)
+                KeptOpenTrust(w.polled ? std::string() : w.path);  // which names changed is lost
             if (e->mask & (IN_DELETE_SELF | IN_IGNORED)) {
                 w.polled = w.lost = true;  // the directory itself went
                 RoomNamesForget();
-                HeldRoomTrust("");
+                KeptOpenTrust("");
             }
             w.seen |= kinds;
             if (kinds == kAnyChange)
@@ -140,8 +141,8 @@ void AddWatch(Watch& w) {
     // Names that appear (renamed into place, as most room files are
     // written), go, or are written in place and closed by some other
     // program; the writes themselves (a write in place is news only for
-    // the kinds the watcher names), and the names moved away, which may
-    // have been held.
+    // the kinds the watcher names), and the names moved away, whose files
+    // may be kept open.
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
         w.watchId = ::inotify_add_watch(
             w.inotifyFd, dir.path.c_str(),
@@ -150,9 +151,9 @@ void AddWatch(Watch& w) {
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
     w.path = dir.ok ? dir.path : std::string();
-    // Only changes that are told make a held file safe; on a network
+    // Only changes that are told make a file kept open safe; on a network
     // filesystem a write kept open would not even reach the other machines.
-    HeldRoomTrust(w.polled ? std::string() : w.path);
+    KeptOpenTrust(w.polled ? std::string() : w.path);
     w.lastTry = MonotonicMs();
 }
 
@@ -216,7 +217,8 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     w.namesComplete = false;
     w.name = dosName;
     w.lost = false;
-    HeldRoomTrust("");
+    w.justLooked = false;  // the last wait's look did not see this watch
+    KeptOpenTrust("");
     if (dosName.empty()) return;
     AddWatch(w);
 }

@@ -33,9 +33,9 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter = {});
 // What ended a wait, as bits (none: the time was up).
 enum WakeReason : unsigned {
     kWokeByTimeout = 0,
-    kWokeByCaller = 1,    // the caller's bytes, room for output, or a hang-up
-    kWokeByConsole = 2,   // a local key
-    kWokeByChange = 4,    // a change of concern in the watched directory
+    kWokeByCaller = 1,   // the caller's bytes, room for output, or a hang-up
+    kWokeByConsole = 2,  // a local key
+    kWokeByChange = 4,   // a change of concern in the watched directory
     kWokeBySignal = 8,
 };
 
@@ -85,7 +85,7 @@ struct ChangedNames {
 void EventKeepNames(unsigned kinds);
 ChangedNames EventTakeNames();
 
-// The kinds of file the watcher writes in place (platform/held_room_file.h):
+// The kinds of file the watcher writes in place (platform/kept_open_file.h):
 // a write to one of them is a change, not only its close or a rename.
 void EventInPlaceKinds(unsigned kinds);
 

@@ -139,9 +139,10 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver,
     std::string name = MailboxFile(sender, receiver);
     platform::TextFile file;
     // The file is opened first; only when that fails is it asked whether it is there at all.
-    if (!HeldFileText(name, kMailboxReadLimit, file)) {
+    if (!RoomFileTextKeptOpen(name, kMailboxReadLimit, file)) {
         if (!RoomFileExists(name)) return {MailboxState::Missing, 0};
-        if (!Retry(kMailboxOpenTries - 1, [&] { return HeldFileText(name, kMailboxReadLimit, file); }))
+        if (!Retry(kMailboxOpenTries - 1,
+                   [&] { return RoomFileTextKeptOpen(name, kMailboxReadLimit, file); }))
             return {MailboxState::Unreadable, 0};
     }
     uint8_t c = 0;
@@ -161,19 +162,20 @@ namespace {
 // Writes one byte into a mailbox, up to tries times; true when it is there.
 // Only a replaced file's change can be counted off as this node's own: the
 // events of writes in place to one name may merge into one.
-bool WriteMailbox(const std::string& name, uint8_t byte, int tries, const std::function<void()>& betweenTries) {
+bool WriteMailbox(const std::string& name, uint8_t byte, int tries,
+                  const std::function<void()>& betweenTries) {
     const char ch = static_cast<char>(byte);
-    platform::HeldWritten written = platform::HeldWritten::Failed;
+    platform::KeptOpenWritten written = platform::KeptOpenWritten::Failed;
     Retry(
         tries,
         [&] {
-            written = HeldFileWrite(name, std::string_view(&ch, 1));
-            return written != platform::HeldWritten::Failed;
+            written = RoomFileWriteKeptOpen(name, std::string_view(&ch, 1));
+            return written != platform::KeptOpenWritten::Failed;
         },
         betweenTries);
-    if (written == platform::HeldWritten::Failed) SayWhenHeld(name);
-    if (written == platform::HeldWritten::Replaced) NoteOwnChange(name);
-    return written != platform::HeldWritten::Failed;
+    if (written == platform::KeptOpenWritten::Failed) SayWhenHeld(name);
+    if (written == platform::KeptOpenWritten::Replaced) NoteOwnChange(name);
+    return written != platform::KeptOpenWritten::Failed;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "door/room/room_file_io.h"
 
 #include "door/room/room_state.h"
-#include "platform/held_room_file.h"
+#include "platform/kept_open_file.h"
 #include "platform/room_file.h"
 
 namespace door {
@@ -33,15 +33,15 @@ bool RoomFileWrite(const std::string& name, std::string_view bytes) {
     return platform::RoomWrite(Room.ChatDir, RoomFileLeaf(name), bytes);
 }
 
-bool HeldFileText(const std::string& name, size_t limit, platform::TextFile& file) {
-    std::optional<std::string> bytes = platform::HeldRoomRead(Room.ChatDir, RoomFileLeaf(name), limit);
+bool RoomFileTextKeptOpen(const std::string& name, size_t limit, platform::TextFile& file) {
+    std::optional<std::string> bytes = platform::KeptOpenRead(Room.ChatDir, RoomFileLeaf(name), limit);
     if (!bytes) return false;
     file = platform::TextFromBytes(*bytes);
     return true;
 }
 
-platform::HeldWritten HeldFileWrite(const std::string& name, std::string_view bytes) {
-    return platform::HeldRoomWrite(Room.ChatDir, RoomFileLeaf(name), bytes);
+platform::KeptOpenWritten RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes) {
+    return platform::KeptOpenWrite(Room.ChatDir, RoomFileLeaf(name), bytes);
 }
 
 bool RoomFileDelete(const std::string& name) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/held_room_file.h"
+#include "platform/kept_open_file.h"
 #include "platform/text_file.h"
 
 namespace door {
@@ -22,10 +22,10 @@ std::optional<std::string> RoomFileBytes(const std::string& name, size_t limit);
 // As a text file (platform/text_file.h); false when it cannot be read.
 bool RoomFileText(const std::string& name, size_t limit, platform::TextFile& file);
 bool RoomFileWrite(const std::string& name, std::string_view bytes);
-// The same for a file read and written many times a second, which is held
-// open between uses where the platform allows (platform/held_room_file.h).
-bool HeldFileText(const std::string& name, size_t limit, platform::TextFile& file);
-platform::HeldWritten HeldFileWrite(const std::string& name, std::string_view bytes);
+// The same for a file read and written many times a second, which is kept
+// open between uses where the platform allows (platform/kept_open_file.h).
+bool RoomFileTextKeptOpen(const std::string& name, size_t limit, platform::TextFile& file);
+platform::KeptOpenWritten RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes);
 bool RoomFileDelete(const std::string& name);
 // The regular files a pattern (ChatDir + wildcard name) lists, upper case, without the directory.
 std::vector<std::string> RoomFileList(const std::string& pattern);

@@ -2,6 +2,7 @@
 // its bound; and a program is run with separate arguments.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/event_wait.h"
+#include "platform/kept_open_file.h"
 #include "platform/program.h"
 
 namespace {
@@ -99,6 +101,10 @@ TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
     platform::EventSetCallerFd(-1);
     platform::EventWatchDirectory(std::string(mount) + "/");
     EXPECT_TRUE(platform::EventDirectoryPolled());
+    // A write kept open would not reach the other machines: nothing is.
+    ASSERT_TRUE(platform::DosWriteFile(std::string(mount) + "/FNODC2.1", "x"));
+    EXPECT_EQ(platform::KeptOpenRead(std::string(mount) + "/", "FNODC2.1", 16), "x");
+    EXPECT_EQ(platform::KeptOpenCount(), 0u);
     platform::EventTakeChange(platform::kAnyChange);
     ASSERT_TRUE(platform::DosWriteFile(std::string(under) + "/FNODC1.2", "x"));
     int64_t start = platform::MonotonicMs();
@@ -127,7 +133,8 @@ TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
     EXPECT_TRUE(none.complete);
     EXPECT_TRUE(none.names.empty());
 
-    for (const char* name : {"K1", "OTHER", "K2", "K1"}) ASSERT_TRUE(platform::DosWriteFile(dir + "/" + name, "x"));
+    for (const char* name : {"K1", "OTHER", "K2", "K1"})
+        ASSERT_TRUE(platform::DosWriteFile(dir + "/" + name, "x"));
     platform::EventCollectChanges();
     platform::ChangedNames taken = platform::EventTakeNames();
     EXPECT_TRUE(taken.complete);
@@ -142,6 +149,42 @@ TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
     EXPECT_EQ(taken.names.size(), platform::kKeptNames);
     EXPECT_EQ(taken.names.front(), "K100");
     platform::EventKeepNames(0);
+    platform::EventWatchDirectory("");
+    std::filesystem::remove_all(dir);
+}
+
+// A write to a file kept open, with no close, is a change only for the
+// kinds the watcher writes in place; for the others only the close or the
+// rename that ends a write is, so a file is not read half written.
+TEST(EventWait, AWriteInPlaceIsAChangeOnlyForTheKindsWrittenSo) {
+    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    constexpr unsigned kInPlace = 2, kWhole = 4;
+    platform::EventSetCallerFd(-1);
+    platform::EventWatchDirectory(dir,
+                                  [](std::string_view name) { return name[0] == 'P' ? kInPlace : kWhole; });
+    platform::EventInPlaceKinds(kInPlace);
+    for (const char* name : {"P", "W"}) ASSERT_TRUE(platform::DosWriteFile(dir + "/" + name, "x"));
+    platform::EventCollectChanges();
+    platform::EventTakeChange(platform::kAnyChange);
+    struct Case {
+        const char* name;
+        unsigned kind;
+        bool seen;
+    };
+    for (const Case& c : {Case{"P", kInPlace, true}, Case{"W", kWhole, false}}) {
+        SCOPED_TRACE(c.name);
+        const int fd = ::open((dir + "/" + c.name).c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "y", 1, 0), 1);
+        platform::EventCollectChanges();
+        EXPECT_EQ(platform::EventTakeChange(c.kind), c.seen);
+        ::close(fd);
+        platform::EventCollectChanges();
+        EXPECT_TRUE(platform::EventTakeChange(c.kind));  // the close is
+    }
+    platform::EventInPlaceKinds(0);
     platform::EventWatchDirectory("");
     std::filesystem::remove_all(dir);
 }

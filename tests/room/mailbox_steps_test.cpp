@@ -6,8 +6,13 @@
 // its own: the change events of its own writes are counted off one by one,
 // so a receiver's change that comes in the same batch as the sender's own
 // (the same name twice) still lets the next character go at once, without
-// waiting for the once-a-second sweep.
+// waiting for the once-a-second sweep. Where the mailboxes are written in
+// place, two writes of one name in a row may come as one change event, so
+// none of them is counted off: every change is looked into.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +27,7 @@
 #include "door/room/room_state.h"
 #include "door/room/run_reset.h"
 #include "platform/event_wait.h"
+#include "platform/kept_open_file.h"
 #include "tests/io/scripted_caller.h"
 #include "tests/support/door_dir.h"
 
@@ -109,6 +115,7 @@ protected:
 
     void TearDown() override {
         platform::EventKeepNames(0);
+        platform::EventInPlaceKinds(0);
         platform::EventWatchDirectory("");
     }
 };
@@ -117,10 +124,24 @@ TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
     struct Case {
         const char* name;
         bool ownSeenFirst;  // the own change is read before the receiver makes its own
+        bool inPlace;       // the receiver writes into the file it keeps open
     };
-    for (const Case c : {Case{"own change read first", true}, Case{"both in one batch", false}}) {
+    const Case cases[] = {
+        {"own change read first", true, false},
+        {"both in one batch", false, false},
+        {"written in place, own change read first", true, true},
+        {"written in place, both in one batch", false, true},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Begin();
+        // Otherwise both replace the file, the receiver as another program would.
+        if (!c.inPlace) platform::KeptOpenTrust("");
+        platform::EventInPlaceKinds(c.inPlace ? door::kMailboxChange : 0u);
+        // The receiver keeps the mailbox open as a node does (its close, a
+        // change of its own, comes after the step).
+        const int receiver = ::open(chat_.PathOf("FNODC1.2").c_str(), O_RDWR);
+        ASSERT_GE(receiver, 0);
         door::QueueChar(1, 'a');
         door::QueueChar(1, 'b');
         const door::ExchangeSteps none;
@@ -132,10 +153,15 @@ TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
             EXPECT_FALSE(door::SendPending(none));
             EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
         }
-        chat_.WriteFile("FNODC1.2", "\xff");  // the receiver takes it
+        // The receiver takes it.
+        if (c.inPlace)
+            ASSERT_EQ(::pwrite(receiver, "\xff", 1, 0), 1);
+        else
+            chat_.WriteFile("FNODC1.2", "\xff");
         platform::EventCollectChanges();
         EXPECT_TRUE(door::SendPending(none));
         EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "b");
+        ::close(receiver);
         while (door::DequeueChar(1) != 0) {
         }
     }

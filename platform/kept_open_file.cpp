@@ -1,4 +1,4 @@
-#include "platform/held_room_file.h"
+#include "platform/kept_open_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,24 +16,24 @@ namespace platform {
 
 namespace {
 
-struct Held {
+struct KeptOpen {
     int fd = -1;
     bool writable = false;  // opened for writing (the file's mode may not allow it)
     bool sizeKnown = false;
-    size_t size = 0;        // what the last read or write left in it
+    size_t size = 0;  // what the last read or write left in it
 };
 
-struct HeldFiles {
-    std::string dir;                              // the trusted Linux directory
-    std::unordered_map<std::string, Held> files;  // name on disk -> held file
+struct KeptOpenFiles {
+    std::string dir;                                  // the trusted Linux directory
+    std::unordered_map<std::string, KeptOpen> files;  // name on disk -> its file
 };
-// A node holds its mailboxes to and from the others; more than this means
+// A node keeps open its mailboxes to and from the others; more than this means
 // names nobody uses any more.
-constexpr size_t kHeldMax = 16;
+constexpr size_t kKeptOpenMax = 16;
 
-HeldFiles& State() {
-    static HeldFiles held;
-    return held;
+KeptOpenFiles& State() {
+    static KeptOpenFiles kept;
+    return kept;
 }
 
 void LetGoAll() {
@@ -58,9 +58,9 @@ std::optional<std::string> HoldableName(std::string_view dir, std::string_view l
     return PathLeaf(*path);
 }
 
-Held* Open(const std::string& name) {
-    HeldFiles& s = State();
-    if (s.files.size() >= kHeldMax) LetGoAll();
+KeptOpen* Open(const std::string& name) {
+    KeptOpenFiles& s = State();
+    if (s.files.size() >= kKeptOpenMax) LetGoAll();
     const std::string path = s.dir == "/" ? "/" + name : s.dir + "/" + name;
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     bool writable = true;
@@ -76,18 +76,18 @@ Held* Open(const std::string& name) {
         ::close(fd);
         return nullptr;
     }
-    Held& h = s.files[name];
-    h = Held{fd, writable, true, static_cast<size_t>(st.st_size)};
+    KeptOpen& h = s.files[name];
+    h = KeptOpen{fd, writable, true, static_cast<size_t>(st.st_size)};
     return &h;
 }
 
 }  // namespace
 
-std::optional<std::string> HeldRoomRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
+std::optional<std::string> KeptOpenRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
     std::optional<std::string> name = HoldableName(dir, leaf);
     if (!name) return RoomRead(dir, leaf, maxBytes);
     auto it = State().files.find(*name);
-    Held* h = it != State().files.end() ? &it->second : Open(*name);
+    KeptOpen* h = it != State().files.end() ? &it->second : Open(*name);
     // Not there, or not a file to hold: the plain read looks the name up
     // afresh and gives the same answer a fresh open would.
     if (!h) return RoomRead(dir, leaf, maxBytes);
@@ -103,7 +103,7 @@ std::optional<std::string> HeldRoomRead(std::string_view dir, std::string_view l
     return std::string(buf.data(), h->size);
 }
 
-HeldWritten HeldRoomWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
+KeptOpenWritten KeptOpenWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
     std::optional<std::string> name = HoldableName(dir, leaf);
     if (name) {
         auto it = State().files.find(*name);
@@ -112,22 +112,22 @@ HeldWritten HeldRoomWrite(std::string_view dir, std::string_view leaf, std::stri
         if (it != State().files.end() && it->second.writable && it->second.sizeKnown &&
             it->second.size == bytes.size() && !bytes.empty() &&
             ::pwrite(it->second.fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()))
-            return HeldWritten::InPlace;
+            return KeptOpenWritten::InPlace;
         // The replace puts another file under the name.
         LetGo(*name);
     }
-    return RoomWrite(dir, leaf, bytes) ? HeldWritten::Replaced : HeldWritten::Failed;
+    return RoomWrite(dir, leaf, bytes) ? KeptOpenWritten::Replaced : KeptOpenWritten::Failed;
 }
 
-void HeldRoomTrust(const std::string& linuxDir) {
+void KeptOpenTrust(const std::string& linuxDir) {
     LetGoAll();
     State().dir = linuxDir;
 }
 
-void HeldRoomReplaced(const std::string& linuxDir, std::string_view diskName) {
+void KeptOpenReplaced(const std::string& linuxDir, std::string_view diskName) {
     if (linuxDir == State().dir) LetGo(std::string(diskName));
 }
 
-size_t HeldRoomCount() { return State().files.size(); }
+size_t KeptOpenCount() { return State().files.size(); }
 
 }  // namespace platform
