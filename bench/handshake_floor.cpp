@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/ascii.h"
+#include "platform/event_wait.h"
+#include "platform/kept_open_file.h"
 #include "platform/room_file.h"
 #include "tests/support/pty.h"
 
@@ -21,33 +23,41 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kEmpty = '\xff';
+// What a node's change watch asks for (platform/event_wait.cpp).
+constexpr uint32_t kDoorMask =
+    IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE_SELF;
 
-// The door's watch on its chat directory, so a floor pays for the change
-// events as a node does; they are read and dropped between batches.
+// A watch on the chat directory with the door's mask, so a floor pays for
+// the change events as a node does.
 class DoorWatch {
 public:
     explicit DoorWatch(const std::string& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF);
+        if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), kDoorMask);
     }
     ~DoorWatch() {
         if (fd_ >= 0) close(fd_);
     }
     DoorWatch(const DoorWatch&) = delete;
     DoorWatch& operator=(const DoorWatch&) = delete;
+    // Reads what is queued, in one read as a node does.
     void Drain() const {
-        alignas(inotify_event) char buf[4096];
-        while (fd_ >= 0 && read(fd_, buf, sizeof buf) > 0) {
-        }
+        alignas(inotify_event) char buf[16384];
+        if (fd_ >= 0) (void)!read(fd_, buf, sizeof buf);
+    }
+    // Sleeps until a change comes (or the bound), then reads it.
+    void Await(int boundMs) const {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, boundMs) > 0) Drain();
     }
 
 private:
     int fd_;
 };
 
-// Runs handshakes of alternating characters until the span has passed.
-template <class Handshake>
-FloorRun RunFor(const std::string& dir, std::chrono::milliseconds span, Handshake handshake) {
-    DoorWatch watch(dir);
+// Runs handshakes of alternating characters until the span has passed;
+// between batches the change events are taken as drain() takes them.
+template <class Handshake, class Drain>
+FloorRun RunFor(std::chrono::milliseconds span, Handshake handshake, Drain drain) {
     FloorRun run;
     long long done = 0;
     const auto start = Clock::now();
@@ -56,7 +66,7 @@ FloorRun RunFor(const std::string& dir, std::chrono::milliseconds span, Handshak
         // A batch between clock reads keeps the clock out of the figure.
         for (int i = 0; i < 64; ++i, ++done)
             if (!handshake(static_cast<char>('a' + done % 26))) ++run.wrong;
-        watch.Drain();
+        drain();
         now = Clock::now();
     }
     run.charsPerSecond = static_cast<double>(done) / std::chrono::duration<double>(now - start).count();
@@ -65,29 +75,43 @@ FloorRun RunFor(const std::string& dir, std::chrono::milliseconds span, Handshak
 
 // A node's look into a mailbox: the whole file read, one character taken.
 int PlatformPeek(const std::string& dir, const std::string& leaf) {
-    std::optional<std::string> bytes = platform::RoomRead(dir, leaf, 1024);
+    std::optional<std::string> bytes = platform::KeptOpenRead(dir, leaf, 4096);
     return bytes && bytes->size() == 1 ? static_cast<uint8_t>((*bytes)[0]) : -1;
 }
 
-int BarePeek(const char* path) {
-    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    char buf[1024];
-    ssize_t n = -1;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size <= 1024)
-        n = read(fd, buf, static_cast<size_t>(st.st_size));
-    close(fd);
-    return n == 1 ? static_cast<uint8_t>(buf[0]) : -1;
-}
+// The mailbox as a node keeps it open: opened once without following a
+// link or blocking, checked to be a regular file of its own.
+class BareMailbox {
+public:
+    explicit BareMailbox(const std::string& path)
+        : fd_(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+        struct stat st;
+        if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~BareMailbox() {
+        if (fd_ >= 0) close(fd_);
+    }
+    BareMailbox(const BareMailbox&) = delete;
+    BareMailbox& operator=(const BareMailbox&) = delete;
+    int Peek() const {
+        char buf[4096];
+        return fd_ >= 0 && pread(fd_, buf, sizeof buf, 0) == 1 ? static_cast<uint8_t>(buf[0]) : -1;
+    }
+    bool Put(char c) const { return fd_ >= 0 && pwrite(fd_, &c, 1, 0) == 1; }
 
-bool BareWrite(const std::string& path, const std::string& tempStem, long long& count, char c) {
-    const std::string temp = tempStem + std::to_string(count++);
-    const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = write(fd, &c, 1) == 1;
-    ok = close(fd) == 0 && ok;
-    return ok && rename(temp.c_str(), path.c_str()) == 0;
+private:
+    int fd_;
+};
+
+// Writes the empty mark as a new file, as the receiver makes a mailbox.
+void MakeEmptyMailbox(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    (void)!write(fd, &kEmpty, 1);
+    close(fd);
 }
 
 }  // namespace
@@ -97,28 +121,96 @@ FloorRun PlatformHandshakes(const std::string& dir, std::chrono::milliseconds sp
     // chat directory so, and asks for its mailboxes as "FNodc<from>.<to>".
     const std::string doorDir = platform::AsciiUpper(dir) + "/", leaf = "FNodc1.2";
     platform::RoomWrite(doorDir, leaf, std::string(1, kEmpty));
-    return RunFor(dir, span, [&](char c) {
-        bool ok = PlatformPeek(doorDir, leaf) == static_cast<uint8_t>(kEmpty);
-        ok = platform::RoomWrite(doorDir, leaf, std::string(1, c)) && ok;
-        ok = PlatformPeek(doorDir, leaf) == static_cast<uint8_t>(c) && ok;
-        return platform::RoomWrite(doorDir, leaf, std::string(1, kEmpty)) && ok;
-    });
+    // The door's own watch, which also lets its mailboxes be kept open.
+    platform::EventSetCallerFd(-1);
+    platform::EventWatchDirectory(doorDir);
+    platform::EventCollectChanges();
+    FloorRun run = RunFor(
+        span,
+        [&](char c) {
+            bool ok = PlatformPeek(doorDir, leaf) == static_cast<uint8_t>(kEmpty);
+            ok = platform::KeptOpenWrite(doorDir, leaf, std::string(1, c)) !=
+                     platform::KeptOpenWritten::Failed &&
+                 ok;
+            ok = PlatformPeek(doorDir, leaf) == static_cast<uint8_t>(c) && ok;
+            return platform::KeptOpenWrite(doorDir, leaf, std::string(1, kEmpty)) !=
+                       platform::KeptOpenWritten::Failed &&
+                   ok;
+        },
+        [] { platform::EventCollectChanges(); });
+    platform::EventWatchDirectory("");
+    return run;
 }
 
 FloorRun BareHandshakes(const std::string& dir, std::chrono::milliseconds span) {
     const std::string path = dir + "/FNODC1.2";
-    const std::string temp = dir + "/.FNODC1.2.bench";
-    long long count = 0;
-    BareWrite(path, temp, count, kEmpty);
-    return RunFor(dir, span, [&](char c) {
-        bool ok = BarePeek(path.c_str()) == static_cast<uint8_t>(kEmpty);
-        ok = BareWrite(path, temp, count, c) && ok;
-        ok = BarePeek(path.c_str()) == static_cast<uint8_t>(c) && ok;
-        return BareWrite(path, temp, count, kEmpty) && ok;
-    });
+    MakeEmptyMailbox(path);
+    DoorWatch watch(dir);
+    BareMailbox box(path);
+    return RunFor(
+        span,
+        [&](char c) {
+            bool ok = box.Peek() == static_cast<uint8_t>(kEmpty);
+            ok = box.Put(c) && ok;
+            ok = box.Peek() == static_cast<uint8_t>(c) && ok;
+            return box.Put(kEmpty) && ok;
+        },
+        [&] { watch.Drain(); });
 }
 
-std::vector<double> PtyPathLatencies(int keys, std::chrono::milliseconds gap) {
+FloorRun TwoNodeHandshakes(const std::string& dir, std::chrono::milliseconds span) {
+    const std::string path = dir + "/FNODC1.2";
+    MakeEmptyMailbox(path);
+    std::atomic<bool> stop{false};
+    std::atomic<long long> wrong{0};
+    // Each end waits for the other's change as a node does: it keeps
+    // looking for a moment (a node's awake window, 200 us) and then sleeps
+    // on its own watch until the next change.
+    auto awaitByte = [&stop](const DoorWatch& watch, const BareMailbox& box, auto wanted) {
+        for (;;) {
+            const auto awake = Clock::now() + std::chrono::microseconds(200);
+            do {
+                const int b = box.Peek();
+                if (wanted(b) || stop) return b;
+            } while (Clock::now() < awake);
+            watch.Await(50);
+        }
+    };
+    long long sent = 0;
+    std::thread receiver([&] {
+        DoorWatch watch(dir);
+        BareMailbox box(path);
+        for (long long i = 0; !stop; ++i) {
+            const int b = awaitByte(watch, box, [](int v) { return v >= 0 && v != 0xff; });
+            if (stop) break;
+            if (b != 'a' + i % 26) ++wrong;
+            box.Put(kEmpty);
+        }
+    });
+    DoorWatch watch(dir);
+    BareMailbox box(path);
+    const auto start = Clock::now();
+    auto now = start;
+    while (now - start < span) {
+        for (int i = 0; i < 64; ++i, ++sent) {
+            awaitByte(watch, box, [](int v) { return v == 0xff; });
+            box.Put(static_cast<char>('a' + sent % 26));
+        }
+        now = Clock::now();
+    }
+    // The last character is taken before the figure counts it.
+    awaitByte(watch, box, [](int v) { return v == 0xff; });
+    now = Clock::now();
+    stop = true;
+    receiver.join();
+    FloorRun run;
+    run.wrong = wrong;
+    run.charsPerSecond = static_cast<double>(sent) / std::chrono::duration<double>(now - start).count();
+    return run;
+}
+
+std::vector<double> PtyPathLatencies(int keys, std::mt19937& random) {
+    std::uniform_int_distribution<long long> gapUs(kTypingGapMin.count(), kTypingGapMax.count());
     support::Pty from, to;
     std::atomic<bool> stop{false};
     std::thread copier([&] {
@@ -143,7 +235,7 @@ std::vector<double> PtyPathLatencies(int keys, std::chrono::milliseconds gap) {
         const auto arrived = Clock::now();
         if (read(to.MasterFd(), buf, sizeof buf) <= 0) break;
         latencies.push_back(std::chrono::duration<double, std::milli>(arrived - sent).count());
-        std::this_thread::sleep_for(gap);
+        std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
     }
     stop = true;
     copier.join();

@@ -156,9 +156,10 @@ std::optional<double> MedianFloor(const std::vector<FloorRun>& runs) {
     return Percentile(rates, 0.5);
 }
 
-std::optional<std::string> Share(std::optional<double> rate, std::optional<double> floor) {
+std::optional<std::string> Share(std::optional<double> rate, std::optional<double> floor,
+                                 const char* ofWhat) {
     if (!rate || !floor || *floor <= 0) return std::nullopt;
-    return Fixed(100.0 * *rate / *floor, 1) + " % of the bare floor";
+    return Fixed(100.0 * *rate / *floor, 1) + " % of " + ofWhat;
 }
 
 std::optional<std::string> IdleCpu(const IdleFigures& f) {
@@ -345,15 +346,16 @@ int Run(const Plan& plan) {
     }
 
     Progress("floors");
-    std::vector<FloorRun> platformFloor, bare;
+    std::vector<FloorRun> platformFloor, bare, twoNodes;
     {
         support::TempDir dir = support::MakeChatDir();
         for (int i = 0; i < plan.floorRuns; ++i) {
             platformFloor.push_back(PlatformHandshakes(dir.Path(), plan.floorSpan));
             bare.push_back(BareHandshakes(dir.Path(), plan.floorSpan));
+            twoNodes.push_back(TwoNodeHandshakes(dir.Path(), plan.floorSpan));
         }
     }
-    const std::vector<double> ptyPath = PtyPathLatencies(plan.ptyKeys, milliseconds(2));
+    const std::vector<double> ptyPath = PtyPathLatencies(plan.ptyKeys, random);
 
     Progress("done");
     table.Row("Echo p50 / p99 / max, key on A to the letter drawn on B's stream", people2,
@@ -380,15 +382,23 @@ int Run(const Plan& plan) {
         "its names, the directory watched as the door watches it",
         "tmpfs", Floor(platformFloor));
     table.Row(
-        "Floor: the same in bare system calls (open, fstat, read, close; exclusive create, write, close, "
-        "rename)",
+        "Floor: the same in bare system calls (the mailbox opened once and checked; a positioned read a "
+        "look, a positioned write a write)",
         "tmpfs", Floor(bare));
+    table.Row(
+        "Floor: the bare handshake between two threads, each looking for 200 us, then sleeping on its own "
+        "watch until the other's change",
+        "tmpfs", Floor(twoNodes));
     table.Row("The door's room-file calls as a share of the bare floor", "tmpfs",
-              Share(MedianFloor(platformFloor), MedianFloor(bare)));
+              Share(MedianFloor(platformFloor), MedianFloor(bare), "the bare floor"));
     table.Row("Door throughput as a share of the bare floor", people2,
-              Share(Mean(through2.pairRates), MedianFloor(bare)));
+              Share(Mean(through2.pairRates), MedianFloor(bare), "the bare floor"));
     table.Row("Door throughput as a share of the bare floor", all4,
-              Share(Mean(throughAll.pairRates), MedianFloor(bare)));
+              Share(Mean(throughAll.pairRates), MedianFloor(bare), "the bare floor"));
+    table.Row("Door throughput as a share of the two-thread floor", people2,
+              Share(Mean(through2.pairRates), MedianFloor(twoNodes), "the two-thread floor"));
+    table.Row("Door throughput as a share of the two-thread floor", all4,
+              Share(Mean(throughAll.pairRates), MedianFloor(twoNodes), "the two-thread floor"));
     // A counter that is there but may not attach (no ptrace, no perf
     // events) leaves the figure out rather than failing the run.
     for (const CallCount& c : calls)
@@ -498,17 +508,23 @@ int RunCounts() {
             calls.push_back(
                 CountCalls(room, std::to_string(people) + " people", senders, milliseconds(3000), random));
     }
-    std::vector<FloorRun> platformFloor, bare;
+    std::vector<FloorRun> platformFloor, bare, twoNodes;
     support::TempDir dir = support::MakeChatDir();
     for (int i = 0; i < 3; ++i) {
         platformFloor.push_back(PlatformHandshakes(dir.Path(), milliseconds(1000)));
         bare.push_back(BareHandshakes(dir.Path(), milliseconds(1000)));
+        twoNodes.push_back(TwoNodeHandshakes(dir.Path(), milliseconds(1000)));
     }
-    std::printf("floor, room-file calls: %s\nfloor, bare: %s\n",
-                Floor(platformFloor).value_or("none").c_str(), Floor(bare).value_or("none").c_str());
+    std::printf("floor, room-file calls: %s\nfloor, bare: %s\nfloor, two threads: %s\n",
+                Floor(platformFloor).value_or("none").c_str(), Floor(bare).value_or("none").c_str(),
+                Floor(twoNodes).value_or("none").c_str());
     for (size_t i = 0; i < rates.size(); ++i)
-        std::printf("%d people: %s, %s\n", i == 0 ? 2 : 4, PairRates(rates[i]).value_or("none").c_str(),
-                    Share(Mean(rates[i].pairRates), MedianFloor(bare)).value_or("none").c_str());
+        std::printf(
+            "%d people: %s, %s, %s\n", i == 0 ? 2 : 4, PairRates(rates[i]).value_or("none").c_str(),
+            Share(Mean(rates[i].pairRates), MedianFloor(bare), "the bare floor").value_or("none").c_str(),
+            Share(Mean(rates[i].pairRates), MedianFloor(twoNodes), "the two-thread floor")
+                .value_or("none")
+                .c_str());
     for (const CallCount& c : calls)
         std::printf("%s: %s (%s)\n", c.room.c_str(), CallsPerChar(c).value_or("none").c_str(),
                     SyscallCounter().c_str());

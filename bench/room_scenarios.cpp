@@ -1,5 +1,7 @@
 #include "bench/room_scenarios.h"
 
+#include "bench/handshake_floor.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -126,7 +128,7 @@ EchoFigures MeasureEcho(BenchRoom& room, const std::vector<int>& typists, size_t
         const unsigned seed = static_cast<unsigned>(random());
         threads.emplace_back([&, i, seed] {
             std::mt19937 pace(seed);
-            std::uniform_int_distribution<int> gapUs(20000, 50000);
+            std::uniform_int_distribution<long long> gapUs(kTypingGapMin.count(), kTypingGapMax.count());
             TimedCaller& typist = room.Caller(typists[i]);
             auto next = Clock::now();
             for (char key : plans[i].keys) {
