@@ -88,7 +88,7 @@ std::optional<std::string> KeptOpenRead(std::string_view dir, std::string_view l
     if (!name) return RoomRead(dir, leaf, maxBytes);
     auto it = State().files.find(*name);
     KeptOpen* h = it != State().files.end() ? &it->second : Open(*name);
-    // Not there, or not a file to hold: the plain read looks the name up
+    // Not there, or not a file to keep open: the plain read looks the name up
     // afresh and gives the same answer a fresh open would.
     if (!h) return RoomRead(dir, leaf, maxBytes);
     static std::vector<char> buf;
