@@ -29,6 +29,7 @@ using door::Room;
 namespace {
 
 std::string toCaller;  // everything sent to the caller in this run
+std::string fromCaller;  // keys the caller has typed that the door has not read
 
 // The door's own sequences: CSI, numbers and ";", then a colour, cursor or
 // erase command. Anything else after an ESC came from a room file. Of the
@@ -74,9 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     fuzz::FreshDoor();
     toCaller.clear();
+    fromCaller.clear();
     door::SerialDriver caller = door::Serial();
     caller.sendByte = [](uint8_t b) { toCaller += static_cast<char>(b); };
     caller.sendBytes = [](std::string_view bytes) { toCaller.append(bytes); };
+    caller.byteWaiting = [] { return !fromCaller.empty(); };
+    caller.receiveByte = [] {
+        const auto key = static_cast<uint8_t>(fromCaller.front());
+        fromCaller.erase(0, 1);
+        return key;
+    };
     door::SetSerialDriver(caller);
     door::Door.LocalMode = false;
     fuzz::InWorkDir here;
@@ -107,12 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     door::RoomChangeCheck();
     Check();
     // The stream from node 2, a byte at a time through its mailbox, and
-    // typing of this node's own in between. Each byte costs a whole
+    // typing of this node's own caller in between. Each byte costs a whole
     // mailbox exchange: a few dozen are enough to reach every rule.
     for (int n = 0; n < 32 && input.remaining_bytes() > 0; ++n) {
         uint8_t byte = input.ConsumeIntegral<uint8_t>();
         if (byte == 0xFE && input.remaining_bytes() > 0) {
-            door::ProcessChar(door::OwnWindow(), input.ConsumeIntegral<uint8_t>(), true);
+            // A key of this node's caller, taken as the room takes keys.
+            fromCaller.assign(1, static_cast<char>(input.ConsumeIntegral<uint8_t>()));
+            door::HandleLocalKey();
+            fromCaller.clear();
         } else {
             fuzz::WriteWorkFile("chat/FNODC2.1", std::string(1, static_cast<char>(byte)));
             door::ReceivePending(door::RoomExchangeSteps());
