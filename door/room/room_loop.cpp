@@ -80,11 +80,11 @@ void RoomLoop() {
             RunActionChoice(steps);
             moved = true;
         } else if (!Room.Leaving) {
-            // What this pass drew (the caller's own typing, what arrived)
-            // reaches the caller first; the mailbox writes come after it.
+            // The mailbox writes come first: each is one write, and the
+            // other ends go on with their next character while this node
+            // writes its caller's stream.
             std::vector<int> taken;
             moved |= TakeArrivals(steps, taken);
-            FlushCallerOutput();
             moved |= SendPending(steps);
             MarkTaken(taken, steps);
         }
