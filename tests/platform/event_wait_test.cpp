@@ -19,6 +19,12 @@
 
 namespace {
 
+// A new directory on the RAM disk to watch ("" when none can be made).
+std::string FreshDir() {
+    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
+    return ::mkdtemp(pattern) != nullptr ? std::string(pattern) : std::string();
+}
+
 TEST(EventWait, ReturnsWhenTheCallerSendsAndNoticesAHangUp) {
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
@@ -42,9 +48,8 @@ TEST(EventWait, ReturnsWhenTheCallerSendsAndNoticesAHangUp) {
 }
 
 TEST(EventWait, ReturnsWhenTheWatchedDirectoryChanges) {
-    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    const std::string dir = FreshDir();
+    ASSERT_FALSE(dir.empty());
     platform::EventWatchDirectory(dir);
     std::thread writer([&] { platform::DosWriteFile(dir + "/FNODC1.2", "x"); });
     int64_t start = platform::MonotonicMs();
@@ -56,9 +61,8 @@ TEST(EventWait, ReturnsWhenTheWatchedDirectoryChanges) {
 }
 
 TEST(EventWait, OnlyChangesThatConcernTheWatcherEndTheWait) {
-    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    const std::string dir = FreshDir();
+    ASSERT_FALSE(dir.empty());
     constexpr unsigned kMine = 2;
     platform::EventWatchDirectory(dir, [](std::string_view name) { return name == "MINE" ? kMine : 0u; });
     EXPECT_TRUE(platform::EventTakeChange(kMine));  // a new watch starts with everything unseen
@@ -121,9 +125,8 @@ TEST(EventWait, ADirectoryOnANetworkFilesystemIsPolled) {
 // one per change, at most kKeptNames of them; beyond that, and on a new
 // watch, the watcher is told the list is not complete.
 TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
-    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    const std::string dir = FreshDir();
+    ASSERT_FALSE(dir.empty());
     constexpr unsigned kKept = 2, kOther = 4;
     platform::EventSetCallerFd(-1);
     platform::EventWatchDirectory(dir, [](std::string_view name) { return name[0] == 'K' ? kKept : kOther; });
@@ -157,9 +160,8 @@ TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
 // kinds the watcher writes in place; for the others only the close or the
 // rename that ends a write is, so a file is not read half written.
 TEST(EventWait, AWriteInPlaceIsAChangeOnlyForTheKindsWrittenSo) {
-    char pattern[] = "/dev/shm/parlour-wait-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    const std::string dir = FreshDir();
+    ASSERT_FALSE(dir.empty());
     constexpr unsigned kInPlace = 2, kWhole = 4;
     platform::EventSetCallerFd(-1);
     platform::EventWatchDirectory(dir,
