@@ -481,6 +481,16 @@ int RunJunk(int junk) {
     const IdleFigures churned = MeasureIdle(room, span);
     stop = true;
     churn.join();
+    Progress("idle with a junk file written in place meanwhile");
+    stop = false;
+    std::thread writer([&] {
+        const int fd = ::open((dir + "/WRITTEN.LOG").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (off_t at = 0; fd >= 0 && !stop; at = (at + 1) % 4096) (void)!::pwrite(fd, "x", 1, at);
+        if (fd >= 0) ::close(fd);
+    });
+    const IdleFigures written = MeasureIdle(room, span);
+    stop = true;
+    writer.join();
     std::printf("| Figure | Room | Measured |\n|---|---|---|\n");
     std::printf("| Idle CPU per node, %d junk files (20 s) | 2 people | %s |\n", junk,
                 IdleCpu(still).value_or("no figure").c_str());
@@ -488,6 +498,10 @@ int RunJunk(int junk) {
         "| Idle CPU per node, %d junk files, junk names made and deleted meanwhile (20 s) | 2 people | %s "
         "|\n",
         junk, IdleCpu(churned).value_or("no figure").c_str());
+    std::printf(
+        "| Idle CPU per node, %d junk files, one of them written in place without a pause meanwhile (20 s) | "
+        "2 people | %s |\n",
+        junk, IdleCpu(written).value_or("no figure").c_str());
     return 0;
 }
 
