@@ -23,16 +23,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kEmpty = '\xff';
-// What a node's change watch asks for (platform/event_wait.cpp).
-constexpr uint32_t kDoorMask =
-    IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE_SELF;
+// What a node's change watch asks for (platform/event_wait.cpp): on the
+// chat directory, and on each mailbox it keeps open.
+constexpr uint32_t kDirectoryMask = IN_MOVED_TO | IN_DELETE | IN_CLOSE_WRITE | IN_DELETE_SELF;
+constexpr uint32_t kKeptFileMask = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 
-// A watch on the chat directory with the door's mask, so a floor pays for
-// the change events as a node does.
+// A watch on the chat directory and its mailbox with the door's masks, so
+// a floor pays for the change events as a node does.
 class DoorWatch {
 public:
-    explicit DoorWatch(const std::string& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), kDoorMask);
+    DoorWatch(const std::string& dir, const std::string& mailbox)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ < 0) return;
+        inotify_add_watch(fd_, dir.c_str(), kDirectoryMask);
+        inotify_add_watch(fd_, mailbox.c_str(), kKeptFileMask);
     }
     ~DoorWatch() {
         if (fd_ >= 0) close(fd_);
@@ -129,13 +133,9 @@ FloorRun PlatformHandshakes(const std::string& dir, std::chrono::milliseconds sp
         span,
         [&](char c) {
             bool ok = PlatformPeek(doorDir, leaf) == static_cast<uint8_t>(kEmpty);
-            ok = platform::KeptOpenWrite(doorDir, leaf, std::string(1, c)) !=
-                     platform::KeptOpenWritten::Failed &&
-                 ok;
+            ok = platform::KeptOpenWrite(doorDir, leaf, std::string(1, c)) && ok;
             ok = PlatformPeek(doorDir, leaf) == static_cast<uint8_t>(c) && ok;
-            return platform::KeptOpenWrite(doorDir, leaf, std::string(1, kEmpty)) !=
-                       platform::KeptOpenWritten::Failed &&
-                   ok;
+            return platform::KeptOpenWrite(doorDir, leaf, std::string(1, kEmpty)) && ok;
         },
         [] { platform::EventCollectChanges(); });
     platform::EventWatchDirectory("");
@@ -145,7 +145,7 @@ FloorRun PlatformHandshakes(const std::string& dir, std::chrono::milliseconds sp
 FloorRun BareHandshakes(const std::string& dir, std::chrono::milliseconds span) {
     const std::string path = dir + "/FNODC1.2";
     MakeEmptyMailbox(path);
-    DoorWatch watch(dir);
+    DoorWatch watch(dir, path);
     BareMailbox box(path);
     return RunFor(
         span,
@@ -178,7 +178,7 @@ FloorRun TwoNodeHandshakes(const std::string& dir, std::chrono::milliseconds spa
     };
     long long sent = 0;
     std::thread receiver([&] {
-        DoorWatch watch(dir);
+        DoorWatch watch(dir, path);
         BareMailbox box(path);
         for (long long i = 0; !stop; ++i) {
             const int b = awaitByte(watch, box, [](int v) { return v >= 0 && v != 0xff; });
@@ -187,7 +187,7 @@ FloorRun TwoNodeHandshakes(const std::string& dir, std::chrono::milliseconds spa
             box.Put(kEmpty);
         }
     });
-    DoorWatch watch(dir);
+    DoorWatch watch(dir, path);
     BareMailbox box(path);
     const auto start = Clock::now();
     auto now = start;

@@ -23,7 +23,7 @@ struct FloorRun {
 // kept open as in a node. `dir` is a Linux path.
 FloorRun PlatformHandshakes(const std::string& dir, std::chrono::milliseconds span);
 
-// The same handshake, watched with the door's change mask, in the fewest
+// The same handshake, watched with the door's change masks, in the fewest
 // system calls that keep its safety: the mailbox opened once (no link
 // followed, never blocking) and checked with fstat, then one positioned
 // read a look and one positioned write a write.

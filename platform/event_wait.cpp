@@ -12,11 +12,11 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
-#include "platform/kept_open_file.h"
 #include "platform/room_file.h"
 
 namespace platform {
@@ -37,15 +37,18 @@ struct Watch {
     int64_t lookedUs = 0;
     bool callerQuiet = false, consoleQuiet = false;
     ChangeFilter filter;
-    unsigned seen = 0;          // kinds of change not yet taken
-    unsigned keepKinds = 0;     // the kinds whose names are kept
-    unsigned inPlaceKinds = 0;  // the kinds whose files are written in place
+    unsigned seen = 0;       // kinds of change not yet taken
+    unsigned keepKinds = 0;  // the kinds whose names are kept
     std::vector<std::string> names;
     bool namesComplete = true;
+    bool concerned = false;  // a change of concern came in the events being read
     // The directory went (or was not there): watched again once it is
     // back, tried once a second, so a directory made anew idles again.
     std::string name;
     std::string path;  // the Linux directory watched
+    // The files of it watched for their writes, by watch: their names.
+    std::unordered_map<int, std::string> files;
+    std::function<void(std::string_view)> onReplaced;
     bool lost = false;
     int64_t lastTry = 0;
 };
@@ -81,9 +84,37 @@ void KeepName(Watch& w, std::string_view name) {
         w.namesComplete = false;
 }
 
+void NoteChange(Watch& w, unsigned kinds, std::string_view name) {
+    w.seen |= kinds;
+    if (kinds == kAnyChange)
+        w.namesComplete = false;
+    else if ((kinds & w.keepKinds) != 0)
+        KeepName(w, name);
+    if (kinds != 0) w.concerned = true;
+}
+
+// Another file may be under the name now ("" for any name).
+void Replaced(const Watch& w, std::string_view name) {
+    if (w.onReplaced) w.onReplaced(name);
+}
+
+unsigned KindsOf(const Watch& w, std::string_view name) { return w.filter ? w.filter(name) : kAnyChange; }
+
+// An event of a file watched for its writes: a write is a change of its
+// name; a move, a link count or mode that changed, or its end mean that
+// it may no longer be the file under its name, which is a change too.
+void FileChanged(Watch& w, std::unordered_map<int, std::string>::iterator file, uint32_t mask) {
+    if (mask & IN_IGNORED) {
+        w.files.erase(file);
+        return;
+    }
+    const std::string name = file->second;
+    if (mask & (IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF)) Replaced(w, name);
+    NoteChange(w, KindsOf(w, name), name);
+}
+
 // Reads every pending change event; true when one concerned the program.
 bool ReadChanges(Watch& w) {
-    bool concerned = false;
     alignas(inotify_event) char buf[16384];
     for (;;) {
         ssize_t n = ::read(w.inotifyFd, buf, sizeof buf);
@@ -94,34 +125,28 @@ bool ReadChanges(Watch& w) {
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (auto file = w.files.find(e->wd); file != w.files.end()) {
+                FileChanged(w, file, e->mask);
+                continue;
+            }
             // Events of a watch given up before (its removal's IN_IGNORED) are no news.
             if (e->wd != w.watchId && !(e->mask & IN_Q_OVERFLOW)) continue;
             unsigned kinds = kAnyChange;
             if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
                 kinds = w.filter(std::string_view(e->name));
-            // Another file under the name: the one kept open under it is let go.
-            if ((e->mask & (IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE)) && e->len > 0)
-                KeptOpenReplaced(w.path, std::string_view(e->name));
-            // A file moved away is no news (its name's next owner is); a
-            // write in place is news only for the files written so.
-            if (e->mask == IN_MOVED_FROM) kinds = 0;
-            if (e->mask == IN_MODIFY) kinds &= w.inPlaceKinds;
-            if (e->mask & IN_Q_OVERFLOW)
-                KeptOpenTrust(w.polled ? std::string() : w.path);  // which names changed is lost
+            if ((e->mask & (IN_MOVED_TO | IN_DELETE)) && e->len > 0) Replaced(w, std::string_view(e->name));
+            if (e->mask & IN_Q_OVERFLOW) Replaced(w, "");  // which names changed is lost
             if (e->mask & (IN_DELETE_SELF | IN_IGNORED)) {
                 w.polled = w.lost = true;  // the directory itself went
                 RoomNamesForget();
-                KeptOpenTrust("");
+                Replaced(w, "");
             }
-            w.seen |= kinds;
-            if (kinds == kAnyChange)
-                w.namesComplete = false;
-            else if ((kinds & w.keepKinds) != 0)
-                KeepName(w, std::string_view(e->name));
-            if (kinds != 0) concerned = true;
+            NoteChange(w, kinds, e->len > 0 ? std::string_view(e->name) : std::string_view());
         }
         if (drained) break;
     }
+    const bool concerned = w.concerned;
+    w.concerned = false;
     return concerned;
 }
 
@@ -140,20 +165,16 @@ void AddWatch(Watch& w) {
     if (w.inotifyFd < 0) w.inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // Names that appear (renamed into place, as most room files are
     // written), go, or are written in place and closed by some other
-    // program; the writes themselves (a write in place is news only for
-    // the kinds the watcher names), and the names moved away, whose files
-    // may be kept open.
+    // program; not every create and write, so a file being written is not
+    // read half done (a file kept open has a watch of its own).
     if (w.inotifyFd >= 0 && dir.ok && dir.exists)
-        w.watchId = ::inotify_add_watch(
-            w.inotifyFd, dir.path.c_str(),
-            IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE_SELF);
+        w.watchId = ::inotify_add_watch(w.inotifyFd, dir.path.c_str(),
+                                        IN_MOVED_TO | IN_DELETE | IN_CLOSE_WRITE | IN_DELETE_SELF);
     bool network = dir.ok && NetworkFilesystem(dir.path);
     w.polled = w.watchId < 0 || network;
     w.lost = w.watchId < 0 && !network;
     w.path = dir.ok ? dir.path : std::string();
-    // Only changes that are told make a file kept open safe; on a network
-    // filesystem a write kept open would not even reach the other machines.
-    KeptOpenTrust(w.polled ? std::string() : w.path);
+    Replaced(w, "");
     w.lastTry = MonotonicMs();
 }
 
@@ -218,7 +239,8 @@ void EventWatchDirectory(const std::string& dosName, ChangeFilter filter) {
     w.name = dosName;
     w.lost = false;
     w.justLooked = false;  // the last wait's look did not see this watch
-    KeptOpenTrust("");
+    w.path.clear();
+    Replaced(w, "");
     if (dosName.empty()) return;
     AddWatch(w);
 }
@@ -302,7 +324,32 @@ bool EventTakeChange(unsigned kinds) {
 
 void EventKeepNames(unsigned kinds) { State().keepKinds = kinds; }
 
-void EventInPlaceKinds(unsigned kinds) { State().inPlaceKinds = kinds; }
+std::string EventToldDirectory() {
+    const Watch& w = State();
+    return w.polled || w.watchId < 0 ? std::string() : w.path;
+}
+
+void EventOnNameReplaced(std::function<void(std::string_view name)> step) {
+    State().onReplaced = std::move(step);
+}
+
+int EventWatchFile(int fd, const std::string& name) {
+    Watch& w = State();
+    if (w.inotifyFd < 0 || fd < 0) return -1;
+    // Through the descriptor, so the watch is on this very file even if
+    // another one came under the name meanwhile.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int id =
+        ::inotify_add_watch(w.inotifyFd, self.c_str(), IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
+    if (id >= 0) w.files[id] = name;
+    return id;
+}
+
+void EventUnwatchFile(int id) {
+    Watch& w = State();
+    if (id < 0 || w.files.erase(id) == 0) return;
+    ::inotify_rm_watch(w.inotifyFd, id);
+}
 
 ChangedNames EventTakeNames() {
     Watch& w = State();

@@ -85,9 +85,20 @@ struct ChangedNames {
 void EventKeepNames(unsigned kinds);
 ChangedNames EventTakeNames();
 
-// The kinds of file the watcher writes in place (platform/kept_open_file.h):
-// a write to one of them is a change, not only its close or a rename.
-void EventInPlaceKinds(unsigned kinds);
+// For the files kept open under the watched directory
+// (platform/kept_open_file.h): the Linux directory whose changes are told
+// ("" while none is watched, or it is polled);
+std::string EventToldDirectory();
+// the step run whenever another file may be under one of its names
+// (renamed over, deleted; "" for every name: a new watch, a lost event,
+// the directory gone);
+void EventOnNameReplaced(std::function<void(std::string_view name)> step);
+// and a watch on one open file of it: each write is a change of its name,
+// of the kinds the filter gives the name, and a move, a change of its link
+// count or mode, or its end is a change and a replacement of its name.
+// Returns the watch, or -1.
+int EventWatchFile(int fd, const std::string& name);
+void EventUnwatchFile(int id);
 
 // The watched directory is on a filesystem whose changes cannot be watched
 // (or no directory is watched).

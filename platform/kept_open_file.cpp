@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/event_wait.h"
 #include "platform/room_file.h"
 #include "platform/room_trust.h"
 #include "platform/temp_file.h"
@@ -18,6 +19,7 @@ namespace {
 
 struct KeptOpen {
     int fd = -1;
+    int watch = -1;         // the change watch on its writes
     bool writable = false;  // opened for writing (the file's mode may not allow it)
     bool sizeKnown = false;
     size_t size = 0;  // what the last read or write left in it
@@ -36,25 +38,44 @@ KeptOpenFiles& State() {
     return kept;
 }
 
+void Close(const KeptOpen& h) {
+    EventUnwatchFile(h.watch);
+    ::close(h.fd);
+}
+
 void LetGoAll() {
-    for (auto& [name, h] : State().files) ::close(h.fd);
+    for (auto& [name, h] : State().files) Close(h);
     State().files.clear();
 }
 
-void LetGo(const std::string& name) {
+void LetGo(std::string_view name) {
     auto& files = State().files;
-    if (auto it = files.find(name); it != files.end()) {
-        ::close(it->second.fd);
+    if (auto it = files.find(std::string(name)); it != files.end()) {
+        Close(it->second);
         files.erase(it);
     }
 }
 
-// The name on disk of a room file's path when its directory is the
-// trusted one.
-std::optional<std::string> HoldableName(std::string_view dir, std::string_view leaf) {
-    if (State().dir.empty()) return std::nullopt;
+// The name on disk of a room file's path when its directory is the one
+// whose changes the watch tells (all files kept open are let go when that
+// changes).
+std::optional<std::string> KeepableName(std::string_view dir, std::string_view leaf) {
+    KeptOpenFiles& s = State();
+    static const bool told = (EventOnNameReplaced([](std::string_view name) {
+                                  if (name.empty())
+                                      LetGoAll();
+                                  else
+                                      LetGo(name);
+                              }),
+                              true);
+    (void)told;
+    if (std::string toldDir = EventToldDirectory(); toldDir != s.dir) {
+        LetGoAll();
+        s.dir = std::move(toldDir);
+    }
+    if (s.dir.empty()) return std::nullopt;
     std::optional<std::string> path = RoomPath(dir, leaf);
-    if (!path || PathDir(*path) != State().dir) return std::nullopt;
+    if (!path || PathDir(*path) != s.dir) return std::nullopt;
     return PathLeaf(*path);
 }
 
@@ -76,15 +97,21 @@ KeptOpen* Open(const std::string& name) {
         ::close(fd);
         return nullptr;
     }
+    // Without a watch on its writes another node's writes would go unseen.
+    const int watch = EventWatchFile(fd, name);
+    if (watch < 0) {
+        ::close(fd);
+        return nullptr;
+    }
     KeptOpen& h = s.files[name];
-    h = KeptOpen{fd, writable, true, static_cast<size_t>(st.st_size)};
+    h = KeptOpen{fd, watch, writable, true, static_cast<size_t>(st.st_size)};
     return &h;
 }
 
 }  // namespace
 
 std::optional<std::string> KeptOpenRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
-    std::optional<std::string> name = HoldableName(dir, leaf);
+    std::optional<std::string> name = KeepableName(dir, leaf);
     if (!name) return RoomRead(dir, leaf, maxBytes);
     auto it = State().files.find(*name);
     KeptOpen* h = it != State().files.end() ? &it->second : Open(*name);
@@ -103,8 +130,8 @@ std::optional<std::string> KeptOpenRead(std::string_view dir, std::string_view l
     return std::string(buf.data(), h->size);
 }
 
-KeptOpenWritten KeptOpenWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
-    std::optional<std::string> name = HoldableName(dir, leaf);
+bool KeptOpenWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
+    std::optional<std::string> name = KeepableName(dir, leaf);
     if (name) {
         auto it = State().files.find(*name);
         // Only a write that covers the whole content leaves nothing of the
@@ -112,20 +139,11 @@ KeptOpenWritten KeptOpenWrite(std::string_view dir, std::string_view leaf, std::
         if (it != State().files.end() && it->second.writable && it->second.sizeKnown &&
             it->second.size == bytes.size() && !bytes.empty() &&
             ::pwrite(it->second.fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()))
-            return KeptOpenWritten::InPlace;
+            return true;
         // The replace puts another file under the name.
         LetGo(*name);
     }
-    return RoomWrite(dir, leaf, bytes) ? KeptOpenWritten::Replaced : KeptOpenWritten::Failed;
-}
-
-void KeptOpenTrust(const std::string& linuxDir) {
-    LetGoAll();
-    State().dir = linuxDir;
-}
-
-void KeptOpenReplaced(const std::string& linuxDir, std::string_view diskName) {
-    if (linuxDir == State().dir) LetGo(std::string(diskName));
+    return RoomWrite(dir, leaf, bytes);
 }
 
 size_t KeptOpenCount() { return State().files.size(); }

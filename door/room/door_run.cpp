@@ -62,8 +62,6 @@ void RunDoor() {
     // The mailboxes' names are kept: the sending and receiving steps look
     // only into the ones that changed.
     platform::EventKeepNames(kMailboxChange);
-    // They are written in place, so a write is their change.
-    platform::EventInPlaceKinds(kMailboxChange);
 
     Room.SaveBuf.fill(0);
     Room.ScreenPtr = platform::LocalScreen().mem.data();

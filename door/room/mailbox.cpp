@@ -1,6 +1,5 @@
 #include "door/room/mailbox.h"
 
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "door/room/room_clocks.h"
 #include "door/room/room_files.h"
 #include "door/room/room_state.h"
-#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/event_wait.h"
 #include "platform/text_file.h"
@@ -33,27 +31,6 @@ std::set<std::string, std::less<>>& Unread() {
     return unread;
 }
 
-// How many changes of each mailbox name this node made itself and has not
-// seen come back as change events yet: they are no news, and looking into
-// the mailbox again for them would cost a pass a character.
-std::map<std::string, int, std::less<>>& OwnChanges() {
-    static std::map<std::string, int, std::less<>> own;
-    return own;
-}
-
-void NoteOwnChange(const std::string& name) {
-    const std::string leaf = RoomFileLeaf(name);
-    if (OwnChanges().size() < kSlotCount * 2 || OwnChanges().count(leaf) != 0) ++OwnChanges()[leaf];
-}
-
-// Whether the change of this (upper-case) name is one this node made.
-bool OwnChange(const std::string& name) {
-    auto it = OwnChanges().find(name);
-    if (it == OwnChanges().end()) return false;
-    if (--it->second == 0) OwnChanges().erase(it);
-    return true;
-}
-
 }  // namespace
 
 void NoteMailboxTaken(std::string_view receiver) {
@@ -62,14 +39,12 @@ void NoteMailboxTaken(std::string_view receiver) {
 
 void TakeMailboxChanges() {
     platform::ChangedNames changed = platform::EventTakeNames();
-    // Names the platform could not keep: every mailbox is looked into, and
-    // which of the changes were this node's own is no longer known.
-    if (!changed.complete) {
-        Room.PeekEveryone = true;
-        OwnChanges().clear();
-    }
+    // Names the platform could not keep: every mailbox is looked into.
+    if (!changed.complete) Room.PeekEveryone = true;
+    // A change this node made itself is looked into as well: the events of
+    // two writes of one name in a row may come as one, and a file this node
+    // put under a name is watched only once it looks into it again.
     for (const std::string& name : changed.names) {
-        if (changed.complete && OwnChange(platform::AsciiUpper(name))) continue;
         std::optional<MailboxEnds> ends = MailboxNodes(name);
         if (!ends) continue;
         if (ends->receiver == Room.MyNodeText) NoteMailboxChange(ends->sender);
@@ -160,22 +135,14 @@ MailboxPeek PeekMailbox(const std::string& sender, const std::string& receiver,
 namespace {
 
 // Writes one byte into a mailbox, up to tries times; true when it is there.
-// Only a replaced file's change can be counted off as this node's own: the
-// events of writes in place to one name may merge into one.
 bool WriteMailbox(const std::string& name, uint8_t byte, int tries,
                   const std::function<void()>& betweenTries) {
     const char ch = static_cast<char>(byte);
-    platform::KeptOpenWritten written = platform::KeptOpenWritten::Failed;
-    Retry(
-        tries,
-        [&] {
-            written = RoomFileWriteKeptOpen(name, std::string_view(&ch, 1));
-            return written != platform::KeptOpenWritten::Failed;
-        },
-        betweenTries);
-    if (written == platform::KeptOpenWritten::Failed) SayWhenHeld(name);
-    if (written == platform::KeptOpenWritten::Replaced) NoteOwnChange(name);
-    return written != platform::KeptOpenWritten::Failed;
+    if (Retry(
+            tries, [&] { return RoomFileWriteKeptOpen(name, std::string_view(&ch, 1)); }, betweenTries))
+        return true;
+    SayWhenHeld(name);
+    return false;
 }
 
 }  // namespace

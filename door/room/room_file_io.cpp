@@ -40,7 +40,7 @@ bool RoomFileTextKeptOpen(const std::string& name, size_t limit, platform::TextF
     return true;
 }
 
-platform::KeptOpenWritten RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes) {
+bool RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes) {
     return platform::KeptOpenWrite(Room.ChatDir, RoomFileLeaf(name), bytes);
 }
 

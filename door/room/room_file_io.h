@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/kept_open_file.h"
 #include "platform/text_file.h"
 
 namespace door {
@@ -25,7 +24,7 @@ bool RoomFileWrite(const std::string& name, std::string_view bytes);
 // The same for a file read and written many times a second, which is kept
 // open between uses where the platform allows (platform/kept_open_file.h).
 bool RoomFileTextKeptOpen(const std::string& name, size_t limit, platform::TextFile& file);
-platform::KeptOpenWritten RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes);
+bool RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes);
 bool RoomFileDelete(const std::string& name);
 // The regular files a pattern (ChatDir + wildcard name) lists, upper case, without the directory.
 std::vector<std::string> RoomFileList(const std::string& pattern);

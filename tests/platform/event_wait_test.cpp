@@ -156,37 +156,45 @@ TEST(EventWait, KeepsTheNamesOfTheChangesAskedFor) {
     std::filesystem::remove_all(dir);
 }
 
-// A write to a file kept open, with no close, is a change only for the
-// kinds the watcher writes in place; for the others only the close or the
-// rename that ends a write is, so a file is not read half written.
-TEST(EventWait, AWriteInPlaceIsAChangeOnlyForTheKindsWrittenSo) {
+// A file watched for its writes (one kept open) changes with each write,
+// as its name; any other file only with the close or the rename that ends
+// a write, so it is not read half written.
+TEST(EventWait, AWatchedFilesWritesAreChangesOfItsName) {
     const std::string dir = FreshDir();
     ASSERT_FALSE(dir.empty());
-    constexpr unsigned kInPlace = 2, kWhole = 4;
+    constexpr unsigned kKept = 2, kWhole = 4;
     platform::EventSetCallerFd(-1);
-    platform::EventWatchDirectory(dir,
-                                  [](std::string_view name) { return name[0] == 'P' ? kInPlace : kWhole; });
-    platform::EventInPlaceKinds(kInPlace);
-    for (const char* name : {"P", "W"}) ASSERT_TRUE(platform::DosWriteFile(dir + "/" + name, "x"));
+    platform::EventWatchDirectory(dir, [](std::string_view name) { return name[0] == 'K' ? kKept : kWhole; });
+    platform::EventKeepNames(kKept);
+    for (const char* name : {"K", "W"}) ASSERT_TRUE(platform::DosWriteFile(dir + "/" + name, "x"));
     platform::EventCollectChanges();
     platform::EventTakeChange(platform::kAnyChange);
+    platform::EventTakeNames();
     struct Case {
         const char* name;
         unsigned kind;
-        bool seen;
+        bool watched;
     };
-    for (const Case& c : {Case{"P", kInPlace, true}, Case{"W", kWhole, false}}) {
+    for (const Case& c : {Case{"K", kKept, true}, Case{"W", kWhole, false}}) {
         SCOPED_TRACE(c.name);
         const int fd = ::open((dir + "/" + c.name).c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
+        const int watch = c.watched ? platform::EventWatchFile(fd, c.name) : -1;
+        if (c.watched) {
+            ASSERT_GE(watch, 0);
+        }
         ASSERT_EQ(::pwrite(fd, "y", 1, 0), 1);
         platform::EventCollectChanges();
-        EXPECT_EQ(platform::EventTakeChange(c.kind), c.seen);
+        EXPECT_EQ(platform::EventTakeChange(c.kind), c.watched);
+        if (c.watched) {
+            EXPECT_EQ(platform::EventTakeNames().names, std::vector<std::string>{"K"});
+        }
+        platform::EventUnwatchFile(watch);
         ::close(fd);
         platform::EventCollectChanges();
         EXPECT_TRUE(platform::EventTakeChange(c.kind));  // the close is
     }
-    platform::EventInPlaceKinds(0);
+    platform::EventKeepNames(0);
     platform::EventWatchDirectory("");
     std::filesystem::remove_all(dir);
 }

@@ -39,9 +39,7 @@ public:
     }
     std::string Dir() const { return chat.PathWithSlash(); }
     std::optional<std::string> Read() const { return platform::KeptOpenRead(Dir(), "FNODC1.2", 4096); }
-    platform::KeptOpenWritten Write(std::string_view bytes) const {
-        return platform::KeptOpenWrite(Dir(), "FNODC1.2", bytes);
-    }
+    bool Write(std::string_view bytes) const { return platform::KeptOpenWrite(Dir(), "FNODC1.2", bytes); }
     ino_t Inode() const {
         struct stat st;
         return ::lstat(chat.PathOf("FNODC1.2").c_str(), &st) == 0 ? st.st_ino : 0;
@@ -56,23 +54,25 @@ TEST_F(KeptOpenFiles, OnlyAWatchedDirectorysFilesAreWrittenInPlace) {
     EXPECT_EQ(Read(), "\xff");
     EXPECT_EQ(platform::KeptOpenCount(), 0u);
     ino_t before = Inode();
-    EXPECT_EQ(Write("a"), platform::KeptOpenWritten::Replaced);
+    EXPECT_TRUE(Write("a"));
     EXPECT_NE(Inode(), before);
 
     Watch();
     EXPECT_EQ(Read(), "a");
     EXPECT_EQ(platform::KeptOpenCount(), 1u);
     before = Inode();
-    EXPECT_EQ(Write("b"), platform::KeptOpenWritten::InPlace);
+    EXPECT_TRUE(Write("b"));
     EXPECT_EQ(Inode(), before);
     EXPECT_EQ(chat.ReadFile("FNODC1.2"), "b");
     EXPECT_EQ(Read(), "b");
 
     // Content of another length is replaced whole: nothing of the old stays.
-    EXPECT_EQ(Write("cd"), platform::KeptOpenWritten::Replaced);
+    before = Inode();
+    EXPECT_TRUE(Write("cd"));
+    EXPECT_NE(Inode(), before);
     EXPECT_EQ(chat.ReadFile("FNODC1.2"), "cd");
     EXPECT_EQ(Read(), "cd");
-    EXPECT_EQ(Write("e"), platform::KeptOpenWritten::Replaced);
+    EXPECT_TRUE(Write("e"));
     EXPECT_EQ(chat.ReadFile("FNODC1.2"), "e");
 
     platform::EventWatchDirectory("");
@@ -108,6 +108,9 @@ TEST_F(KeptOpenFiles, AnotherFileUnderTheNameIsSeenOnceItsChangeIsRead) {
              fs::rename(t.chat.PathOf("hard"), t.chat.PathOf("FNODC1.2"));
          },
          std::nullopt},
+        {"linked under another name",
+         [](KeptOpenFiles& t) { fs::create_hard_link(t.chat.PathOf("FNODC1.2"), t.chat.PathOf("second")); },
+         std::nullopt},
         {"a FIFO",
          [](KeptOpenFiles& t) {
              ASSERT_EQ(::mkfifo(t.chat.PathOf("fifo").c_str(), 0666), 0);
@@ -132,7 +135,12 @@ TEST_F(KeptOpenFiles, AnotherFileUnderTheNameIsSeenOnceItsChangeIsRead) {
         if (c.read) {
             EXPECT_EQ(chat.ReadFile("FNODC1.2"), "w");
         }
+        // Nor through the other name of a file linked elsewhere.
+        if (fs::exists(chat.PathOf("second"))) {
+            EXPECT_EQ(chat.ReadFile("second"), "\xff");
+        }
         fs::remove_all(chat.PathOf("elsewhere"));
+        fs::remove_all(chat.PathOf("second"));
     }
 }
 

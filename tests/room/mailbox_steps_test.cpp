@@ -1,14 +1,11 @@
 // The steps the room hands the mailbox exchange: the one between tries runs
 // after every try on a mailbox that cannot be had (so the keyboard is
 // served while another node holds it), and a character that arrives goes to
-// the arrival step with the slot of its sender. And a sender learns that its
-// character was taken from the receiver's change of the mailbox, not from
-// its own: the change events of its own writes are counted off one by one,
-// so a receiver's change that comes in the same batch as the sender's own
-// (the same name twice) still lets the next character go at once, without
-// waiting for the once-a-second sweep. Where the mailboxes are written in
-// place, two writes of one name in a row may come as one change event, so
-// none of them is counted off: every change is looked into.
+// the arrival step with the slot of its sender. And a sender learns at once
+// that its character was taken from the receiver's change of the mailbox,
+// however the receiver writes it, without waiting for the once-a-second
+// sweep: every change of the name is looked into, the sender's own too,
+// since the events of two writes of one name in a row may come as one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,7 +24,6 @@
 #include "door/room/room_state.h"
 #include "door/room/run_reset.h"
 #include "platform/event_wait.h"
-#include "platform/kept_open_file.h"
 #include "tests/io/scripted_caller.h"
 #include "tests/support/door_dir.h"
 
@@ -115,29 +111,28 @@ protected:
 
     void TearDown() override {
         platform::EventKeepNames(0);
-        platform::EventInPlaceKinds(0);
         platform::EventWatchDirectory("");
     }
 };
 
 TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
+    enum class Taking { kInPlace, kRewritten, kReplaced };
     struct Case {
         const char* name;
         bool ownSeenFirst;  // the own change is read before the receiver makes its own
-        bool inPlace;       // the receiver writes into the file it keeps open
+        Taking taking;      // how the receiver writes the empty mark
     };
     const Case cases[] = {
-        {"own change read first", true, false},
-        {"both in one batch", false, false},
-        {"written in place, own change read first", true, true},
-        {"written in place, both in one batch", false, true},
+        {"in place, own change read first", true, Taking::kInPlace},
+        {"in place, both in one batch", false, Taking::kInPlace},
+        {"rewritten, own change read first", true, Taking::kRewritten},
+        {"rewritten, both in one batch", false, Taking::kRewritten},
+        {"replaced, own change read first", true, Taking::kReplaced},
+        {"replaced, both in one batch", false, Taking::kReplaced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Begin();
-        // Otherwise both replace the file, the receiver as another program would.
-        if (!c.inPlace) platform::KeptOpenTrust("");
-        platform::EventInPlaceKinds(c.inPlace ? door::kMailboxChange : 0u);
         // The receiver keeps the mailbox open as a node does (its close, a
         // change of its own, comes after the step).
         const int receiver = ::open(chat_.PathOf("FNODC1.2").c_str(), O_RDWR);
@@ -148,16 +143,20 @@ TEST_F(OwnChanges, TheReceiversChangeLetsTheNextCharacterGoAtOnce) {
         ASSERT_TRUE(door::SendPending(none));
         EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
         if (c.ownSeenFirst) {
-            // Its own change is no news: nothing goes while the receiver has not taken it.
+            // Its own change moves nothing while the receiver has not taken it.
             platform::EventCollectChanges();
             EXPECT_FALSE(door::SendPending(none));
             EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "a");
         }
         // The receiver takes it.
-        if (c.inPlace)
-            ASSERT_EQ(::pwrite(receiver, "\xff", 1, 0), 1);
-        else
-            chat_.WriteFile("FNODC1.2", "\xff");
+        switch (c.taking) {
+        case Taking::kInPlace: ASSERT_EQ(::pwrite(receiver, "\xff", 1, 0), 1); break;
+        case Taking::kRewritten: chat_.WriteFile("FNODC1.2", "\xff"); break;
+        case Taking::kReplaced:
+            chat_.WriteFile("taken", "\xff");
+            std::filesystem::rename(chat_.PathOf("taken"), chat_.PathOf("FNODC1.2"));
+            break;
+        }
         platform::EventCollectChanges();
         EXPECT_TRUE(door::SendPending(none));
         EXPECT_EQ(chat_.ReadFile("FNODC1.2"), "b");
