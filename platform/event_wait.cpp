@@ -41,7 +41,6 @@ struct Watch {
     unsigned keepKinds = 0;  // the kinds whose names are kept
     std::vector<std::string> names;
     bool namesComplete = true;
-    bool concerned = false;  // a change of concern came in the events being read
     // The directory went (or was not there): watched again once it is
     // back, tried once a second, so a directory made anew idles again.
     std::string name;
@@ -84,13 +83,14 @@ void KeepName(Watch& w, std::string_view name) {
         w.namesComplete = false;
 }
 
-void NoteChange(Watch& w, unsigned kinds, std::string_view name) {
+// Notes a change of these kinds to the name; true when it concerns the program.
+bool NoteChange(Watch& w, unsigned kinds, std::string_view name) {
     w.seen |= kinds;
     if (kinds == kAnyChange)
         w.namesComplete = false;
     else if ((kinds & w.keepKinds) != 0)
         KeepName(w, name);
-    if (kinds != 0) w.concerned = true;
+    return kinds != 0;
 }
 
 // Another file may be under the name now ("" for any name).
@@ -103,18 +103,19 @@ unsigned KindsOf(const Watch& w, std::string_view name) { return w.filter ? w.fi
 // An event of a file watched for its writes: a write is a change of its
 // name; a move, a link count or mode that changed, or its end mean that
 // it may no longer be the file under its name, which is a change too.
-void FileChanged(Watch& w, std::unordered_map<int, std::string>::iterator file, uint32_t mask) {
+bool FileChanged(Watch& w, std::unordered_map<int, std::string>::iterator file, uint32_t mask) {
     if (mask & IN_IGNORED) {
         w.files.erase(file);
-        return;
+        return false;
     }
     const std::string name = file->second;
     if (mask & (IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF)) Replaced(w, name);
-    NoteChange(w, KindsOf(w, name), name);
+    return NoteChange(w, KindsOf(w, name), name);
 }
 
 // Reads every pending change event; true when one concerned the program.
 bool ReadChanges(Watch& w) {
+    bool concerned = false;
     alignas(inotify_event) char buf[16384];
     for (;;) {
         ssize_t n = ::read(w.inotifyFd, buf, sizeof buf);
@@ -126,14 +127,14 @@ bool ReadChanges(Watch& w) {
             const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             if (auto file = w.files.find(e->wd); file != w.files.end()) {
-                FileChanged(w, file, e->mask);
+                concerned |= FileChanged(w, file, e->mask);
                 continue;
             }
             // Events of a watch given up before (its removal's IN_IGNORED) are no news.
             if (e->wd != w.watchId && !(e->mask & IN_Q_OVERFLOW)) continue;
             unsigned kinds = kAnyChange;
-            if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0 && w.filter)
-                kinds = w.filter(std::string_view(e->name));
+            if (!(e->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_IGNORED)) && e->len > 0)
+                kinds = KindsOf(w, std::string_view(e->name));
             if ((e->mask & (IN_MOVED_TO | IN_DELETE)) && e->len > 0) Replaced(w, std::string_view(e->name));
             if (e->mask & IN_Q_OVERFLOW) Replaced(w, "");  // which names changed is lost
             if (e->mask & (IN_DELETE_SELF | IN_IGNORED)) {
@@ -141,12 +142,10 @@ bool ReadChanges(Watch& w) {
                 RoomNamesForget();
                 Replaced(w, "");
             }
-            NoteChange(w, kinds, e->len > 0 ? std::string_view(e->name) : std::string_view());
+            concerned |= NoteChange(w, kinds, e->len > 0 ? std::string_view(e->name) : std::string_view());
         }
         if (drained) break;
     }
-    const bool concerned = w.concerned;
-    w.concerned = false;
     return concerned;
 }
 
@@ -324,9 +323,10 @@ bool EventTakeChange(unsigned kinds) {
 
 void EventKeepNames(unsigned kinds) { State().keepKinds = kinds; }
 
-std::string EventToldDirectory() {
+const std::string& EventToldDirectory() {
+    static const std::string none;
     const Watch& w = State();
-    return w.polled || w.watchId < 0 ? std::string() : w.path;
+    return w.polled || w.watchId < 0 ? none : w.path;
 }
 
 void EventOnNameReplaced(std::function<void(std::string_view name)> step) {

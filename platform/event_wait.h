@@ -88,7 +88,7 @@ ChangedNames EventTakeNames();
 // For the files kept open under the watched directory
 // (platform/kept_open_file.h): the Linux directory whose changes are told
 // ("" while none is watched, or it is polled);
-std::string EventToldDirectory();
+const std::string& EventToldDirectory();
 // the step run whenever another file may be under one of its names
 // (renamed over, deleted; "" for every name: a new watch, a lost event,
 // the directory gone);

@@ -1,16 +1,13 @@
 #include "platform/kept_open_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/event_wait.h"
 #include "platform/room_file.h"
-#include "platform/room_trust.h"
 #include "platform/temp_file.h"
 
 namespace platform {
@@ -33,8 +30,20 @@ struct KeptOpenFiles {
 // names nobody uses any more.
 constexpr size_t kKeptOpenMax = 16;
 
+void LetGoAll();
+void LetGo(std::string_view name);
+
 KeptOpenFiles& State() {
-    static KeptOpenFiles kept;
+    // The watch tells when another file may be under a name ("" for any).
+    static KeptOpenFiles kept = [] {
+        EventOnNameReplaced([](std::string_view name) {
+            if (name.empty())
+                LetGoAll();
+            else
+                LetGo(name);
+        });
+        return KeptOpenFiles{};
+    }();
     return kept;
 }
 
@@ -56,44 +65,33 @@ void LetGo(std::string_view name) {
     }
 }
 
-// The name on disk of a room file's path when its directory is the one
-// whose changes the watch tells (all files kept open are let go when that
+// The Linux path of a room file when its directory is the one whose
+// changes the watch tells (all files kept open are let go when that
 // changes).
-std::optional<std::string> KeepableName(std::string_view dir, std::string_view leaf) {
+std::optional<std::string> KeepablePath(std::string_view dir, std::string_view leaf) {
     KeptOpenFiles& s = State();
-    static const bool told = (EventOnNameReplaced([](std::string_view name) {
-                                  if (name.empty())
-                                      LetGoAll();
-                                  else
-                                      LetGo(name);
-                              }),
-                              true);
-    (void)told;
-    if (std::string toldDir = EventToldDirectory(); toldDir != s.dir) {
+    if (const std::string& told = EventToldDirectory(); told != s.dir) {
         LetGoAll();
-        s.dir = std::move(toldDir);
+        s.dir = told;
     }
     if (s.dir.empty()) return std::nullopt;
     std::optional<std::string> path = RoomPath(dir, leaf);
     if (!path || PathDir(*path) != s.dir) return std::nullopt;
-    return PathLeaf(*path);
+    return path;
 }
 
-KeptOpen* Open(const std::string& name) {
+KeptOpen* Open(const std::string& path, const std::string& name) {
     KeptOpenFiles& s = State();
     if (s.files.size() >= kKeptOpenMax) LetGoAll();
-    const std::string path = s.dir == "/" ? "/" + name : s.dir + "/" + name;
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | kFlags);
+    int fd = ::open(path.c_str(), O_RDWR | kRoomOpenFlags);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         writable = false;
-        fd = ::open(path.c_str(), O_RDONLY | kFlags);
+        fd = ::open(path.c_str(), O_RDONLY | kRoomOpenFlags);
     }
     if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        !RoomOwnerTrusted(s.dir, st.st_uid)) {
+    if (::fstat(fd, &st) != 0 || !RoomFileOfItsOwn(s.dir, st)) {
         ::close(fd);
         return nullptr;
     }
@@ -111,29 +109,30 @@ KeptOpen* Open(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> KeptOpenRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
-    std::optional<std::string> name = KeepableName(dir, leaf);
-    if (!name) return RoomRead(dir, leaf, maxBytes);
-    auto it = State().files.find(*name);
-    KeptOpen* h = it != State().files.end() ? &it->second : Open(*name);
+    std::optional<std::string> path = KeepablePath(dir, leaf);
+    if (!path) return RoomRead(dir, leaf, maxBytes);
+    const std::string name = PathLeaf(*path);
+    auto it = State().files.find(name);
+    KeptOpen* h = it != State().files.end() ? &it->second : Open(*path, name);
     // Not there, or not a file to keep open: the plain read looks the name up
     // afresh and gives the same answer a fresh open would.
     if (!h) return RoomRead(dir, leaf, maxBytes);
-    static std::vector<char> buf;
-    buf.resize(maxBytes);
-    const ssize_t n = ::pread(h->fd, buf.data(), maxBytes, 0);
+    std::string bytes(maxBytes, '\0');
+    const ssize_t n = ::pread(h->fd, bytes.data(), maxBytes, 0);
     if (n < 0) {
-        LetGo(*name);
+        LetGo(name);
         return RoomRead(dir, leaf, maxBytes);
     }
-    h->size = static_cast<size_t>(n);
+    bytes.resize(static_cast<size_t>(n));
+    h->size = bytes.size();
     h->sizeKnown = h->size < maxBytes;
-    return std::string(buf.data(), h->size);
+    return bytes;
 }
 
 bool KeptOpenWrite(std::string_view dir, std::string_view leaf, std::string_view bytes) {
-    std::optional<std::string> name = KeepableName(dir, leaf);
-    if (name) {
-        auto it = State().files.find(*name);
+    if (std::optional<std::string> path = KeepablePath(dir, leaf)) {
+        const std::string name = PathLeaf(*path);
+        auto it = State().files.find(name);
         // Only a write that covers the whole content leaves nothing of the
         // old in the file.
         if (it != State().files.end() && it->second.writable && it->second.sizeKnown &&
@@ -141,7 +140,7 @@ bool KeptOpenWrite(std::string_view dir, std::string_view leaf, std::string_view
             ::pwrite(it->second.fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()))
             return true;
         // The replace puts another file under the name.
-        LetGo(*name);
+        LetGo(name);
     }
     return RoomWrite(dir, leaf, bytes);
 }

@@ -53,8 +53,6 @@ std::string Join(const std::string& dir, const std::string& leaf) {
     return dir == "/" ? "/" + leaf : dir + "/" + leaf;
 }
 
-bool RegularOfItsOwn(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
-
 // The directory of a room file's full path.
 std::string DirOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -136,6 +134,10 @@ auto WithPath(std::string_view dir, std::string_view leaf, Op op) -> decltype(op
 
 void RoomNamesForget() { Kept().clear(); }
 
+bool RoomFileOfItsOwn(const std::string& dirPath, const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && RoomOwnerTrusted(dirPath, st.st_uid);
+}
+
 bool RoomNameOk(std::string_view leaf) {
     if (leaf.empty() || leaf == "." || leaf == "..") return false;
     return leaf.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
@@ -158,10 +160,10 @@ bool RoomFileExists(std::string_view dir, std::string_view leaf) {
 std::optional<std::string> RoomRead(std::string_view dir, std::string_view leaf, size_t maxBytes) {
     return WithPath(dir, leaf, [maxBytes](const Resolved& r) -> std::optional<std::string> {
         if (r.isDir) return std::nullopt;
-        int fd = ::open(r.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int fd = ::open(r.path.c_str(), O_RDONLY | kRoomOpenFlags);
         if (fd < 0) return std::nullopt;
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !RegularOfItsOwn(st) || !RoomOwnerTrusted(DirOf(r.path), st.st_uid)) {
+        if (::fstat(fd, &st) != 0 || !RoomFileOfItsOwn(DirOf(r.path), st)) {
             ::close(fd);
             return std::nullopt;
         }

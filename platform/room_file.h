@@ -8,6 +8,9 @@
 // written under an unpredictable temporary name and renamed into place.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +25,15 @@ bool RoomNameOk(std::string_view leaf);
 // The Linux path of the room file, or nothing when the name is refused or
 // the directory cannot be resolved.
 std::optional<std::string> RoomPath(std::string_view dir, std::string_view leaf);
+
+// Besides the access mode, every room file is opened without following a
+// link, without blocking (a FIFO) and never as a controlling terminal.
+constexpr int kRoomOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Whether an opened room file (its fstat) may be read: a regular file of
+// its own (no hard link to another file) whose owner the directory at
+// dirPath trusts.
+bool RoomFileOfItsOwn(const std::string& dirPath, const struct stat& st);
 
 // True when the name is a regular file (not a link, not a directory).
 bool RoomFileExists(std::string_view dir, std::string_view leaf);

@@ -22,11 +22,18 @@ std::optional<std::string> RoomFileBytes(const std::string& name, size_t limit) 
     return platform::RoomRead(Room.ChatDir, RoomFileLeaf(name), limit);
 }
 
-bool RoomFileText(const std::string& name, size_t limit, platform::TextFile& file) {
-    std::optional<std::string> bytes = RoomFileBytes(name, limit);
+namespace {
+
+bool AsText(const std::optional<std::string>& bytes, platform::TextFile& file) {
     if (!bytes) return false;
     file = platform::TextFromBytes(*bytes);
     return true;
+}
+
+}  // namespace
+
+bool RoomFileText(const std::string& name, size_t limit, platform::TextFile& file) {
+    return AsText(RoomFileBytes(name, limit), file);
 }
 
 bool RoomFileWrite(const std::string& name, std::string_view bytes) {
@@ -34,10 +41,7 @@ bool RoomFileWrite(const std::string& name, std::string_view bytes) {
 }
 
 bool RoomFileTextKeptOpen(const std::string& name, size_t limit, platform::TextFile& file) {
-    std::optional<std::string> bytes = platform::KeptOpenRead(Room.ChatDir, RoomFileLeaf(name), limit);
-    if (!bytes) return false;
-    file = platform::TextFromBytes(*bytes);
-    return true;
+    return AsText(platform::KeptOpenRead(Room.ChatDir, RoomFileLeaf(name), limit), file);
 }
 
 bool RoomFileWriteKeptOpen(const std::string& name, std::string_view bytes) {
